@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building and testing Nocteva need, and only
+# those that are missing: the i686 mingw cross compiler, Wine with its 32-bit
+# half, 32-bit Mesa for OpenGL under Wine, GStreamer for MP3 playback, Xvfb and
+# the X tools the end-to-end tests drive, and the native build and GL packages.
+# Safe to run again: with everything present it changes nothing.
+set -euo pipefail
+
+packages=(
+  cmake make g++ git
+  googletest libgtest-dev libgmock-dev
+  libegl-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
+  g++-mingw-w64-i686 gcc-mingw-w64-i686 mingw-w64-i686-dev
+  wine wine32:i386 wine64
+  libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386
+  gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386
+  xvfb xdotool x11-utils imagemagick
+  sox lame fonts-ipafont-gothic
+)
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+  sudo_cmd=(sudo)
+fi
+
+installed() {
+  dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null | grep -qx installed
+}
+
+need_i386=0
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${sudo_cmd[@]}" dpkg --add-architecture i386
+  need_i386=1
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  installed "$p" || missing+=("$p")
+done
+
+if [ "${#missing[@]}" -eq 0 ]; then
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}" >&2
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+[ "$need_i386" -eq 0 ] || true
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
