@@ -1,0 +1,17 @@
+#include "key_table.h"
+
+#include <cstring>
+
+KeyTable::KeyTable() { std::memset(down_, 0, sizeof down_); }
+
+void KeyTable::Press(uintptr_t virtualKey) {
+  if (virtualKey < kSize) down_[virtualKey] = 1;
+}
+
+void KeyTable::Release(uintptr_t virtualKey) {
+  if (virtualKey < kSize) down_[virtualKey] = 0;
+}
+
+bool KeyTable::IsDown(int virtualKey) const {
+  return virtualKey >= 0 && virtualKey < kSize && down_[virtualKey] != 0;
+}

@@ -1,0 +1,60 @@
+#include "win32_renderer_main.h"
+
+#include <memory>
+
+#include "key_table.h"
+#include "net_scene.h"
+#include "renderer_settings.h"
+#include "win32_gl_window.h"
+#include "win32_window_proc.h"
+
+namespace {
+
+constexpr char kWindowTitle[] = "NoctevaVC";
+
+// Takes every waiting message of the thread; true when one was WM_QUIT.
+bool DrainMessages() {
+  bool quit = false;
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) quit = true;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  return quit;
+}
+
+// Runs unthrottled: the buffer swap sets the pace. The pass that sees a quit
+// request is still drawn and shown.
+void RunMainLoop(RenderWindow& window, const KeyTable& keys) {
+  bool quit = false;
+  while (!quit) {
+    if (DrainMessages()) quit = true;
+    if (keys.IsDown(KeyTable::kEscape)) quit = true;
+    if (!RenderFrame()) quit = true;
+    window.SwapBuffers();
+  }
+}
+
+}  // namespace
+
+int RunRenderer(const WindowApi& api) {
+  auto keys = std::make_unique<KeyTable>();
+  AttachKeyTable(keys.get());
+
+  try {
+    RenderWindow window(api, RendererWindowProc, kWindowTitle,
+                        RendererSettings::width, RendererSettings::height,
+                        RendererSettings::colorBits,
+                        RendererSettings::fullScreen);
+    InitScene();
+    RunMainLoop(window, *keys);
+    ShutdownScene();
+  } catch (const SetupError& error) {
+    api.MessageBoxA(nullptr, error.message, "ERROR", MB_ICONERROR | MB_OK);
+  }
+
+  AttachKeyTable(nullptr);
+  keys.reset();
+  return 0;
+}
