@@ -104,7 +104,9 @@ int main() {
   try {
     RenderWindow window(PlatformWindowApi(), RendererWindowProc, "NoctevaVC",
                         1024, 768, 16, false);
+    const long beforeScene = allocations;
     InitScene();
+    const long forScene = allocations - beforeScene;
     for (int i = 0; i < 50; ++i) RendererPass(window);
 
     const long atStart = allocations;
@@ -119,6 +121,7 @@ int main() {
     std::printf("clear-and-swap loop: %.1f frames/s\n", clearOnly);
     std::printf("renderer loop:       %.1f frames/s\n", renderer);
     std::printf("renderer / clear-and-swap: %.3f\n", renderer / clearOnly);
+    std::printf("heap allocations while building the net: %ld\n", forScene);
     std::printf("heap allocations in 1000 renderer frames: %ld%s\n",
                 perThousand, counterWorks ? "" : " (allocation counter broken)");
     exitCode = counterWorks ? 0 : 1;
