@@ -1,0 +1,407 @@
+# shellcheck shell=bash
+# The Wine environment the Windows programs are tested and run in. Source it;
+# it defines functions and sets nothing until one is called.
+#
+# A session is: a private Wine prefix in the build tree (build/wineprefix,
+# 32-bit, initialised once and reused), a private Xvfb on a free display, and
+# one persistent wineserver. The first script that calls wine_session_start
+# owns the session and stops all of it in wine_env_cleanup; a script started
+# inside a session (WINEPREFIX and DISPLAY already exported, as tools/test.sh
+# does for ctest) joins it and stops only the programs it started itself.
+#
+# Every process started here is recorded by pid and ended by that pid. Wine
+# programs never write into a pipe: their output goes to files (the first
+# program of a session starts Wine's helper processes, which inherit its
+# stdout and stderr and would hold a pipe open forever).
+#
+# Functions (return 0 on success unless stated otherwise):
+#   wine_env_vars            export WINEPREFIX, WINEARCH, WINEDEBUG, WINEDLLOVERRIDES
+#   wine_session_start       own a new session or join the exported one; installs the
+#                            trap; the owner exports NOCTEVA_WINE_SESSION=1
+#   wine_env_cleanup         end every process this shell started; if it owns the
+#                            session also wineserver and Xvfb (the trap calls it)
+#   wine_prefix_init         create and configure the prefix unless its stamp says done
+#   xvfb_start               private Xvfb (1280x1024x24) on a free display; exports DISPLAY
+#   wineserver_start         persistent wineserver for WINEPREFIX, pid recorded
+#   wine_folder FILE...      fresh temporary folder (name with a space) holding copies
+#                            of FILEs; prints its path
+#   wine_start DIR PROG ARG...  start PROG under Wine in DIR in the background; sets
+#                            WINE_PID, WINE_STDOUT, WINE_STDERR (call it directly,
+#                            not inside $(...), so the program is this shell's child)
+#   wine_wait PID SECONDS    0 when the program ended within SECONDS (exit code in
+#                            WINE_EXIT_CODE), 1 when it still runs
+#   wine_alive PID           0 while the program runs
+#   wine_stop PID            end the program (TERM, then KILL) and reap it
+#   wine_exec PROG ARG...    run PROG in the current folder, wait, print its stdout
+#                            (stderr to stderr), return its exit code
+#   x_wait_window TITLE SECONDS  print the X id of the visible window titled exactly
+#                            TITLE once there is one; 1 on timeout
+#   x_window_gone TITLE SECONDS  0 once no visible window has that title
+#   x_press_key XID KEY...   focus the X window, then press the keys (XTEST)
+#   x_click X Y [BUTTON]     move the pointer to screen point X,Y and click
+#   x_screenshot FILE        PNG of the whole screen
+#   img_histogram FILE [GEOM]  "count r g b" per colour of FILE (cropped to GEOM,
+#                            WxH+X+Y), 8 bits per channel
+#   img_count FILE GEOM COND   number of pixels whose r, g, b (0-255) satisfy the
+#                            awk condition COND, e.g. 'r == 0 && g == 0 && b == 0'
+#   img_pixel FILE X Y       "r g b" of one pixel
+#   img_diff_count A B [GEOM]  number of pixels that differ between two screenshots
+#   wine_audio_home DIR CAPTURE  make DIR a HOME whose ALSA default device records
+#                            everything played into the raw file CAPTURE; prints DIR
+
+WINE_ENV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+WINE_ENV_BUILD=${NOCTEVA_BUILD_ROOT:-$WINE_ENV_ROOT/build}
+
+# Bumped when the prefix set-up below changes, so old prefixes are redone.
+WINE_ENV_PREFIX_VERSION="nocteva-prefix 1 win32 managed=N"
+
+_wine_env_pids=()
+_wine_env_owner=0
+_wine_env_xvfb_pid=
+_wine_env_server_pid=
+_wine_env_seq=0
+WINE_ENV_TMP=${WINE_ENV_TMP:-}
+
+_wine_env_say() { echo "wine-env: $*" >&2; }
+
+wine_env_vars() {
+  export WINEPREFIX=${WINEPREFIX:-$WINE_ENV_BUILD/wineprefix}
+  export WINEARCH=win32
+  export WINEDEBUG=${NOCTEVA_WINEDEBUG:--all}
+  # No Mono or Gecko installer dialog in a fresh prefix.
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+}
+
+_wine_env_tmp() {
+  if [ -z "$WINE_ENV_TMP" ] || [ ! -d "$WINE_ENV_TMP" ]; then
+    WINE_ENV_TMP=$(mktemp -d "${TMPDIR:-/tmp}/nocteva-wine.XXXXXX")
+    _wine_env_own_tmp=1
+    mkdir -p "$WINE_ENV_TMP/logs"
+  fi
+}
+
+# Remembers a started process so that cleanup ends it.
+_wine_env_track() { _wine_env_pids+=("$1"); }
+
+_wine_env_untrack() {
+  local kept=() p
+  for p in "${_wine_env_pids[@]}"; do
+    [ "$p" = "$1" ] || kept+=("$p")
+  done
+  _wine_env_pids=("${kept[@]}")
+}
+
+# True while PID is a live process (a zombie counts as ended).
+_wine_env_running() {
+  local state
+  [ -r "/proc/$1/stat" ] || return 1
+  state=$(sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1)
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+
+_wine_env_kill_pid() {
+  local pid=$1 i
+  _wine_env_running "$pid" || { wait "$pid" 2>/dev/null; return 0; }
+  kill -TERM "$pid" 2>/dev/null
+  for i in $(seq 40); do
+    _wine_env_running "$pid" || break
+    sleep 0.05
+  done
+  _wine_env_running "$pid" && kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  return 0
+}
+
+xvfb_start() {
+  _wine_env_tmp
+  local n pid log ready i
+  for n in $(seq 90 199); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    log="$WINE_ENV_TMP/logs/xvfb-$n.log"
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset \
+      </dev/null >"$log" 2>&1 9>&- &
+    pid=$!
+    ready=0
+    for i in $(seq 200); do
+      _wine_env_running "$pid" || break
+      if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+        ready=1
+        break
+      fi
+      sleep 0.05
+    done
+    if [ "$ready" = 1 ]; then
+      _wine_env_xvfb_pid=$pid
+      export DISPLAY=":$n"
+      return 0
+    fi
+    # Lost a race for this number (or Xvfb failed): try the next one.
+    _wine_env_kill_pid "$pid"
+  done
+  _wine_env_say "no Xvfb display could be started"
+  return 1
+}
+
+wineserver_start() {
+  _wine_env_tmp
+  mkdir -p "$WINEPREFIX"
+  # -f: stay in the foreground, so $! is the server; -p: persist between
+  # programs instead of starting again for each one.
+  wineserver -f -p </dev/null >"$WINE_ENV_TMP/logs/wineserver.log" 2>&1 9>&- &
+  _wine_env_server_pid=$!
+  sleep 0.2
+  if ! _wine_env_running "$_wine_env_server_pid"; then
+    _wine_env_say "wineserver did not start: $(cat "$WINE_ENV_TMP/logs/wineserver.log")"
+    wait "$_wine_env_server_pid" 2>/dev/null
+    _wine_env_server_pid=
+    return 1
+  fi
+}
+
+wine_prefix_init() {
+  local stamp="$WINEPREFIX/.nocteva-ready" log
+  # The registry reaches user.reg when the server saves it (at the latest
+  # when it ends), so a prefix whose last session died early is redone.
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$WINE_ENV_PREFIX_VERSION" ] &&
+     grep -qx '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+    return 0
+  fi
+  _wine_env_tmp
+  log="$WINE_ENV_TMP/logs/prefix-init.log"
+  _wine_env_say "initialising Wine prefix $WINEPREFIX (once)"
+  rm -f "$stamp"
+  if ! wine_exec wineboot -i >"$log" 2>&1; then
+    _wine_env_say "wineboot -i failed: $(tail -5 "$log")"
+    return 1
+  fi
+  # Without a window manager Wine waits about 2 s in DestroyWindow of a
+  # managed top-level window; unmanaged windows close at once.
+  if ! wine_exec reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+      >>"$log" 2>&1; then
+    _wine_env_say "setting Managed=N failed: $(tail -5 "$log")"
+    return 1
+  fi
+  echo "$WINE_ENV_PREFIX_VERSION" >"$stamp"
+}
+
+# Ends this shell's programs; the owner of the session also ends every Wine
+# process of the prefix (wineserver -k), the server and Xvfb.
+wine_env_cleanup() {
+  local p
+  for p in "${_wine_env_pids[@]}"; do
+    _wine_env_kill_pid "$p"
+  done
+  _wine_env_pids=()
+  if [ "$_wine_env_owner" = 1 ]; then
+    if [ -n "$_wine_env_server_pid" ]; then
+      wineserver -k </dev/null >/dev/null 2>&1 9>&-
+      for p in $(seq 100); do
+        _wine_env_running "$_wine_env_server_pid" || break
+        sleep 0.05
+      done
+      _wine_env_kill_pid "$_wine_env_server_pid"
+      _wine_env_server_pid=
+    fi
+    if [ -n "$_wine_env_xvfb_pid" ]; then
+      _wine_env_kill_pid "$_wine_env_xvfb_pid"
+      _wine_env_xvfb_pid=
+    fi
+    _wine_env_owner=0
+    unset NOCTEVA_WINE_SESSION
+    exec 9>&-
+  fi
+  if [ "${_wine_env_own_tmp:-0}" = 1 ] && [ -n "$WINE_ENV_TMP" ]; then
+    rm -rf "$WINE_ENV_TMP"
+    WINE_ENV_TMP=
+    _wine_env_own_tmp=0
+  fi
+}
+
+_wine_env_trap() {
+  trap 'wine_env_cleanup' EXIT
+  trap 'wine_env_cleanup; trap - EXIT; exit 130' INT
+  trap 'wine_env_cleanup; trap - EXIT; exit 143' TERM
+}
+
+# Joins the session in the environment when there is one (NOCTEVA_WINE_SESSION,
+# WINEPREFIX and a DISPLAY that answers, as the owner exports them), otherwise
+# owns a new one on the build tree's prefix: takes the prefix lock, starts
+# Xvfb (or, with WINE_ENV_USE_DISPLAY=1, uses the current DISPLAY), starts
+# wineserver and initialises the prefix.
+wine_session_start() {
+  _wine_env_trap
+  _wine_env_tmp
+  if [ "${NOCTEVA_WINE_SESSION:-}" = 1 ] && [ -n "${WINEPREFIX:-}" ] &&
+     [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+    wine_env_vars
+    return 0
+  fi
+  # Never a prefix from the caller's environment (their own ~/.wine).
+  unset WINEPREFIX
+  wine_env_vars
+  _wine_env_owner=1
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  # One session per prefix at a time: two would share (and kill) one server.
+  exec 9>"$WINEPREFIX.lock"
+  if ! flock -n 9; then
+    _wine_env_say "waiting for another Wine session on $WINEPREFIX"
+    if ! flock -w 900 9; then
+      _wine_env_say "the prefix stayed locked"
+      return 1
+    fi
+  fi
+  if [ "${WINE_ENV_USE_DISPLAY:-0}" = 1 ]; then
+    if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+      _wine_env_say "DISPLAY '${DISPLAY:-}' does not answer"
+      return 1
+    fi
+  else
+    xvfb_start || return 1
+  fi
+  wineserver_start || return 1
+  wine_prefix_init || return 1
+  export NOCTEVA_WINE_SESSION=1
+}
+
+wine_folder() {
+  _wine_env_tmp
+  local dir f
+  _wine_env_seq=$((_wine_env_seq + 1))
+  dir="$WINE_ENV_TMP/run $_wine_env_seq"
+  mkdir -p "$dir"
+  for f in "$@"; do
+    cp -- "$f" "$dir/" || return 1
+  done
+  echo "$dir"
+}
+
+wine_start() {
+  _wine_env_tmp
+  local dir=$1 prog=$2
+  shift 2
+  _wine_env_seq=$((_wine_env_seq + 1))
+  WINE_STDOUT="$WINE_ENV_TMP/logs/$_wine_env_seq.stdout"
+  WINE_STDERR="$WINE_ENV_TMP/logs/$_wine_env_seq.stderr"
+  (cd "$dir" && exec wine "$prog" "$@") \
+    </dev/null >"$WINE_STDOUT" 2>"$WINE_STDERR" 9>&- &
+  WINE_PID=$!
+  _wine_env_track "$WINE_PID"
+}
+
+wine_alive() { _wine_env_running "$1"; }
+
+wine_wait() {
+  local pid=$1 seconds=${2:-60} deadline
+  deadline=$(($(date +%s%N) + seconds * 1000000000))
+  while _wine_env_running "$pid"; do
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.02
+  done
+  WINE_EXIT_CODE=0
+  wait "$pid" 2>/dev/null || WINE_EXIT_CODE=$?
+  _wine_env_untrack "$pid"
+  return 0
+}
+
+wine_stop() {
+  _wine_env_kill_pid "$1"
+  _wine_env_untrack "$1"
+}
+
+wine_exec() {
+  local code
+  wine_start "$PWD" "$@"
+  # wait is interrupted by a trapped signal, so cleanup still ends the program.
+  code=0
+  wait "$WINE_PID" || code=$?
+  _wine_env_untrack "$WINE_PID"
+  cat "$WINE_STDOUT"
+  cat "$WINE_STDERR" >&2
+  return "$code"
+}
+
+_wine_env_title_regex() {
+  printf '^%s$' "$(printf '%s' "$1" | sed 's/[][\\.*^$(){}?+|]/\\&/g')"
+}
+
+x_wait_window() {
+  local regex ids deadline
+  regex=$(_wine_env_title_regex "$1")
+  deadline=$(($(date +%s%N) + ${2:-10} * 1000000000))
+  while :; do
+    ids=$(xdotool search --onlyvisible --name "$regex" 2>/dev/null)
+    if [ -n "$ids" ]; then
+      echo "$ids" | head -n1
+      return 0
+    fi
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+x_window_gone() {
+  local regex deadline
+  regex=$(_wine_env_title_regex "$1")
+  deadline=$(($(date +%s%N) + ${2:-10} * 1000000000))
+  while [ -n "$(xdotool search --onlyvisible --name "$regex" 2>/dev/null)" ]; do
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+x_press_key() {
+  local xid=$1
+  shift
+  timeout 5 xdotool windowfocus --sync "$xid" >/dev/null 2>&1 || return 1
+  xdotool key "$@"
+}
+
+x_click() {
+  xdotool mousemove --sync "$1" "$2" click "${3:-1}"
+}
+
+x_screenshot() {
+  import -silent -window root "png:$1"
+}
+
+# Histogram lines of ImageMagick look like
+#   "   1234: (  0, 25, 51) #001933 srgb(0,25,51)".
+img_histogram() {
+  local file=$1 geom=${2:-}
+  local crop=()
+  [ -n "$geom" ] && crop=(-crop "$geom" +repage)
+  convert "$file" "${crop[@]}" -alpha off -depth 8 -format %c histogram:info:- |
+    sed -n 's/^ *\([0-9]*\): *( *\([0-9]*\), *\([0-9]*\), *\([0-9]*\)[,)].*/\1 \2 \3 \4/p'
+}
+
+img_count() {
+  img_histogram "$1" "$2" |
+    awk -v total=0 "{ r = \$2; g = \$3; b = \$4; if ($3) total += \$1 } END { print total }"
+}
+
+img_pixel() {
+  convert "$1" -alpha off -depth 8 -format '%[fx:int(255*p{'"$2,$3"'}.r+0.5)] %[fx:int(255*p{'"$2,$3"'}.g+0.5)] %[fx:int(255*p{'"$2,$3"'}.b+0.5)]\n' info:
+}
+
+img_diff_count() {
+  local a=$1 b=$2 geom=${3:-}
+  local crop=()
+  [ -n "$geom" ] && crop=(-crop "$geom" +repage)
+  convert \( "$a" "${crop[@]}" \) \( "$b" "${crop[@]}" \) -alpha off \
+    -compose difference -composite -separate -evaluate-sequence max \
+    -threshold 0 -format '%[fx:int(mean*w*h+0.5)]\n' info:
+}
+
+wine_audio_home() {
+  local dir=$1 capture=$2
+  mkdir -p "$dir"
+  cat >"$dir/.asoundrc" <<EOF
+pcm.!default {
+  type file
+  slave.pcm "null"
+  file "$capture"
+  format "raw"
+}
+EOF
+  echo "$dir"
+}
