@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# The harness itself, against window_probe.exe's own test window whose
+# behaviour is known: finding windows by exact title, keys, clicks, the
+# cursor report, screenshots and their statistics, exit codes, timeouts,
+# cleanup by the trap, and the test HOME that records sound.
+# Usage: harness_test.sh WINDOW_PROBE_EXE
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+PROBE=$1
+
+e2e_begin
+shot_dir="$WINE_ENV_TMP/shots"
+mkdir -p "$shot_dir"
+
+# --- the session --------------------------------------------------------------
+check "the session's display answers" xdpyinfo
+screen=$(probe screen)
+expect_eq "Windows sees a 1280-pixel-wide screen" 1280 "$(kv cx "$screen")"
+expect_eq "Windows sees a 1024-pixel-high screen" 1024 "$(kv cy "$screen")"
+
+# --- a window found by its exact title, started under a .dll name ------------
+# The renderer is a program named .dll; Wine must run such a file as a program
+# from a folder whose path has a space.
+dir=$(wine_folder "$PROBE")
+mv "$dir/$(basename "$PROBE")" "$dir/Probe Program.dll"
+case "$dir" in *" "*) pass "program folders have a space in their path" ;;
+  *) fail "program folders have a space in their path" "got '$dir'" ;; esac
+wine_start "$dir" "Probe Program.dll" window "Probe Window" --color 204080 \
+  --pos 200 150 --size 400 300
+pid=$WINE_PID
+out=$WINE_STDOUT
+if xid=$(x_wait_window "Probe Window" 15); then
+  pass "a program named .dll opens its window"
+else
+  fail "a program named .dll opens its window" "$(cat "$WINE_STDERR")"
+fi
+if x_wait_window "Probe" 1 >/dev/null; then
+  fail "x_wait_window does not take a longer title for the one asked" "found 'Probe'"
+else
+  pass "x_wait_window does not take a longer title for the one asked"
+fi
+if x_wait_window "Probe Windo." 1 >/dev/null; then
+  fail "x_wait_window takes the title literally, not as a pattern" "found 'Probe Windo.'"
+else
+  pass "x_wait_window takes the title literally, not as a pattern"
+fi
+expect_eq "FindWindowA does not find a title prefix" 0 "$(kv found "$(probe find Probe)")"
+
+info=$(probe find "Probe Window")
+expect_eq "the probe finds the window" 1 "$(kv found "$info")"
+expect_eq "the probe reports its class" ProbeWindow "$(kv class "$info")"
+expect_eq "the probe reports its outer left edge" 200 "$(kv left "$info")"
+expect_eq "the probe reports its outer width" 400 "$(kv width "$info")"
+expect_eq "the probe reports WS_OVERLAPPEDWINDOW|WS_VISIBLE" 0x14cf0000 "$(kv style "$info")"
+expect_eq "the probe reports the window as visible" 1 "$(kv visible "$info")"
+
+# --- screenshots ------------------------------------------------------------
+if wait_foreground "Probe Window"; then
+  pass "the started window becomes the foreground window"
+else
+  fail "the started window becomes the foreground window"
+fi
+geom=$(printf '%sx%s+%s+%s' "$(kv client_width "$info")" "$(kv client_height "$info")" \
+  "$(kv client_left "$info")" "$(kv client_top "$info")")
+area=$(($(kv client_width "$info") * $(kv client_height "$info")))
+x_screenshot "$shot_dir/window.png"
+expect_eq "every client pixel has the window's colour (0x20,0x40,0x80)" "$area" \
+  "$(img_count "$shot_dir/window.png" "$geom" 'r == 32 && g == 64 && b == 128')"
+cx=$(($(kv client_left "$info") + 10))
+cy=$(($(kv client_top "$info") + 10))
+expect_eq "img_pixel reads one client pixel" "32 64 128" "$(img_pixel "$shot_dir/window.png" "$cx" "$cy")"
+expect_eq "img_pixel reads the black desktop beside the window" "0 0 0" \
+  "$(img_pixel "$shot_dir/window.png" 150 100)"
+colours=$(img_histogram "$shot_dir/window.png" "$geom" | wc -l)
+expect_eq "the client area's histogram has one colour" 1 "$colours"
+expect_eq "a screenshot does not differ from itself" 0 \
+  "$(img_diff_count "$shot_dir/window.png" "$shot_dir/window.png" "$geom")"
+
+# --- a click, then keys -------------------------------------------------------
+x_click $(($(kv client_left "$info") + 37)) $(($(kv client_top "$info") + 21))
+sleep 0.3
+if grep -qx 'click=37,21' "$out"; then
+  pass "a click lands at the client point asked for"
+else
+  fail "a click lands at the client point asked for" "program saw: $(grep click "$out")"
+fi
+
+x_press_key "$xid" space
+sleep 0.3
+if grep -qx 'key=0x20' "$out"; then
+  pass "a key press reaches the focused window"
+else
+  fail "a key press reaches the focused window" "program saw: $(grep key "$out")"
+fi
+if wine_wait "$pid" 1; then
+  fail "wine_wait reports a program that runs on as running" "it ended ($WINE_EXIT_CODE)"
+else
+  pass "wine_wait reports a program that runs on as running"
+fi
+
+x_press_key "$xid" Escape
+if wine_wait "$pid" 2; then
+  pass "Escape ends the test window"
+  expect_eq "wine_wait gives the exit code 0" 0 "$WINE_EXIT_CODE"
+else
+  fail "Escape ends the test window" "still running"
+  wine_stop "$pid"
+fi
+check "the window is gone from X" x_window_gone "Probe Window" 2
+x_screenshot "$shot_dir/after.png"
+expect_eq "the screenshot after shows only the black desktop there" "$area" \
+  "$(img_diff_count "$shot_dir/window.png" "$shot_dir/after.png" "$geom")"
+
+# --- exit codes and the cursor show count, one window per case ----------------
+# title | options | expected cursor showing flag | expected exit code
+cases=(
+  "Cursor Shown|--exit-code 7|1|7"
+  "Cursor Hidden|--hide-cursor --exit-code 0|0|0"
+)
+for row in "${cases[@]}"; do
+  IFS='|' read -r title options showing code <<<"$row"
+  dir=$(wine_folder "$PROBE")
+  # shellcheck disable=SC2086  # options is a list of words
+  wine_start "$dir" "$(basename "$PROBE")" window "$title" $options
+  pid=$WINE_PID
+  if ! xid=$(x_wait_window "$title" 15) || ! wait_foreground "$title"; then
+    fail "$title: window up and in the foreground"
+    wine_stop "$pid"
+    continue
+  fi
+  # Wine reports the show count of the foreground window's thread.
+  cursor=$(probe cursor)
+  expect_eq "$title: GetCursorInfo from another process says showing=$showing" \
+    "$showing" "$(kv showing "$cursor")"
+  x_press_key "$xid" Escape
+  if wine_wait "$pid" 2; then
+    expect_eq "$title: exit code $code comes back from Wine" "$code" "$WINE_EXIT_CODE"
+  else
+    fail "$title: Escape ends it" "still running"
+    wine_stop "$pid"
+  fi
+done
+
+# --- wine_exec's exit codes ------------------------------------------------------
+code=0
+probe find "No Such Window" >/dev/null || code=$?
+expect_eq "wine_exec passes on exit code 1 (window not found)" 1 "$code"
+code=0
+probe bogus >/dev/null || code=$?
+expect_eq "wine_exec passes on exit code 2 (bad command line)" 2 "$code"
+
+# --- the trap ends what a script left running ----------------------------------------
+# A script that joins this session and exits without stopping its window.
+pid_file="$WINE_ENV_TMP/left-running.pid"
+bash -c '
+  source "$1"
+  wine_session_start || exit 1
+  dir=$(wine_folder "$2")
+  wine_start "$dir" "$(basename "$2")" window "Left Running"
+  echo "$WINE_PID" >"$3"
+  x_wait_window "Left Running" 15 >/dev/null
+' _ "$WINE_ENV_ROOT/tools/wine-env.sh" "$PROBE" "$pid_file"
+left=$(cat "$pid_file" 2>/dev/null)
+if [ -n "$left" ] && ! wine_alive "$left"; then
+  pass "a joined script's exit ends the program it left running"
+else
+  fail "a joined script's exit ends the program it left running" "pid '$left' still runs"
+  [ -n "$left" ] && kill -KILL "$left" 2>/dev/null
+fi
+check "its window is gone" x_window_gone "Left Running" 2
+check "the joined script left this session's display running" xdpyinfo
+
+# --- the test HOME whose sound device records to a file -----------------------------
+expect_eq "without the test HOME there is no wave device" 0 "$(kv devices "$(probe wave)")"
+capture="$WINE_ENV_TMP/capture.raw"
+home=$(wine_audio_home "$WINE_ENV_TMP/audio home" "$capture")
+wave=$(HOME=$home probe wave)
+expect_eq "with it there is one wave device" 1 "$(kv devices "$wave")"
+tone=$(HOME=$home probe tone 400)
+expect_eq "a tone plays to the end" 1 "$(kv done "$tone")"
+# 400 ms of 22050 Hz 16-bit mono is 17640 bytes; the square wave's two levels
+# are +8000 (40 1f) and -8000 (c0 e0).
+bytes=$(stat -c %s "$capture" 2>/dev/null || echo 0)
+expect_ge "the capture holds at least the tone's length" 16000 "$bytes"
+dump=$(od -An -tx1 -v "$capture" 2>/dev/null | tr -d ' \n')
+case "$dump" in *401f401f*c0e0c0e0*) pass "the capture holds the tone's two levels" ;;
+  *) fail "the capture holds the tone's two levels" "first bytes: ${dump:0:64}" ;; esac
+
+e2e_finish

@@ -1,0 +1,383 @@
+// window_probe.exe: looks at top-level windows the way a Windows program sees
+// them, for the end-to-end scripts, which cannot ask Wine directly. Each
+// command prints one key=value pair per line on stdout and returns 0 when it
+// could do what was asked, 1 when the window was not found or the call failed,
+// and 2 for a malformed command line.
+//
+//   find TITLE                  FindWindowA(NULL, TITLE): class, rectangles,
+//                               styles, visibility, owner, foreground
+//   send TITLE MSG WP LP [MS]   SendMessageTimeoutA (default 2000 ms)
+//   post TITLE MSG WP LP        PostMessageA
+//   cursor                      GetCursorInfo flags
+//   screen                      GetSystemMetrics SM_CXSCREEN / SM_CYSCREEN
+//   wave                        waveOutGetNumDevs
+//   tone MS                     plays MS milliseconds of a 441 Hz square wave
+//                               (22050 Hz, 16 bit, mono) through waveOut
+//   window TITLE [options]      opens a test window of its own (see below)
+//
+// Numbers on the command line are decimal or 0x-prefixed hexadecimal.
+//
+// The "window" command gives the harness's own tests a program whose
+// behaviour is known: a plain GDI window of class "ProbeWindow", client area
+// filled with one colour, that logs each key press and left click on stdout
+// and ends on Escape with a chosen exit code. Options:
+//   --color RRGGBB   client colour (default 336699)
+//   --size W H       outer size (default 400 300), placed at --pos X Y
+//   --pos X Y        outer top-left (default 100 100)
+//   --hide-cursor    calls ShowCursor(FALSE) once after showing the window
+//   --exit-code N    exit code after Escape (default 0)
+//   --seconds N      closes itself after N seconds with exit code 3 (default
+//                    60), so a forgotten window never outlives its test
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+#include <mmsystem.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+void Print(const char* key, const char* value) {
+  std::printf("%s=%s\n", key, value);
+}
+
+void PrintInt(const char* key, long long value) {
+  std::printf("%s=%lld\n", key, value);
+}
+
+void PrintHex(const char* key, unsigned long value) {
+  std::printf("%s=0x%08lx\n", key, value);
+}
+
+bool ParseNumber(const char* text, long long* value) {
+  char* end = nullptr;
+  const long long parsed = std::strtoll(text, &end, 0);
+  if (end == text || *end != '\0') return false;
+  *value = parsed;
+  return true;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: window_probe find TITLE | send TITLE MSG WP LP [MS] | "
+               "post TITLE MSG WP LP | cursor | screen | wave | tone MS | "
+               "window TITLE [opts]\n");
+  return 2;
+}
+
+HWND FindOrReport(const char* title) {
+  HWND window = FindWindowA(nullptr, title);
+  PrintInt("found", window ? 1 : 0);
+  return window;
+}
+
+int Find(const char* title) {
+  HWND window = FindOrReport(title);
+  if (!window) return 1;
+  PrintHex("hwnd", static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(window)));
+
+  char className[256] = {};
+  GetClassNameA(window, className, sizeof className);
+  Print("class", className);
+
+  char text[256] = {};
+  GetWindowTextA(window, text, sizeof text);
+  Print("title", text);
+
+  RECT outer = {};
+  GetWindowRect(window, &outer);
+  PrintInt("left", outer.left);
+  PrintInt("top", outer.top);
+  PrintInt("right", outer.right);
+  PrintInt("bottom", outer.bottom);
+  PrintInt("width", outer.right - outer.left);
+  PrintInt("height", outer.bottom - outer.top);
+
+  // The client area in screen coordinates: where a screenshot finds what the
+  // program drew.
+  RECT client = {};
+  GetClientRect(window, &client);
+  POINT origin = {0, 0};
+  ClientToScreen(window, &origin);
+  PrintInt("client_left", origin.x);
+  PrintInt("client_top", origin.y);
+  PrintInt("client_width", client.right - client.left);
+  PrintInt("client_height", client.bottom - client.top);
+
+  PrintHex("style", static_cast<unsigned long>(GetWindowLongA(window, GWL_STYLE)));
+  PrintHex("exstyle",
+           static_cast<unsigned long>(GetWindowLongA(window, GWL_EXSTYLE)));
+  PrintInt("visible", IsWindowVisible(window) ? 1 : 0);
+  PrintInt("toplevel", GetParent(window) == nullptr ? 1 : 0);
+  DWORD processId = 0;
+  GetWindowThreadProcessId(window, &processId);
+  PrintInt("pid", processId);
+  PrintInt("foreground", GetForegroundWindow() == window ? 1 : 0);
+  return 0;
+}
+
+struct MessageArgs {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
+bool ParseMessage(char** argv, MessageArgs* args) {
+  long long message = 0, wParam = 0, lParam = 0;
+  if (!ParseNumber(argv[0], &message) || !ParseNumber(argv[1], &wParam) ||
+      !ParseNumber(argv[2], &lParam))
+    return false;
+  args->message = static_cast<UINT>(message);
+  args->wParam = static_cast<WPARAM>(wParam);
+  args->lParam = static_cast<LPARAM>(lParam);
+  return true;
+}
+
+int Send(const char* title, const MessageArgs& args, UINT timeoutMs) {
+  HWND window = FindOrReport(title);
+  if (!window) return 1;
+  DWORD_PTR result = 0;
+  const LRESULT ok = SendMessageTimeoutA(window, args.message, args.wParam,
+                                         args.lParam, SMTO_ABORTIFHUNG,
+                                         timeoutMs, &result);
+  PrintInt("ok", ok ? 1 : 0);
+  PrintInt("result", static_cast<long long>(static_cast<LONG_PTR>(result)));
+  if (!ok) PrintInt("error", GetLastError());
+  return ok ? 0 : 1;
+}
+
+int Post(const char* title, const MessageArgs& args) {
+  HWND window = FindOrReport(title);
+  if (!window) return 1;
+  const BOOL ok = PostMessageA(window, args.message, args.wParam, args.lParam);
+  PrintInt("ok", ok ? 1 : 0);
+  if (!ok) PrintInt("error", GetLastError());
+  return ok ? 0 : 1;
+}
+
+int Cursor() {
+  CURSORINFO info;
+  std::memset(&info, 0, sizeof info);
+  info.cbSize = sizeof info;
+  if (!GetCursorInfo(&info)) {
+    PrintInt("ok", 0);
+    PrintInt("error", GetLastError());
+    return 1;
+  }
+  PrintInt("ok", 1);
+  PrintHex("flags", info.flags);
+  PrintInt("showing", (info.flags & CURSOR_SHOWING) ? 1 : 0);
+  PrintInt("x", info.ptScreenPos.x);
+  PrintInt("y", info.ptScreenPos.y);
+  return 0;
+}
+
+int Screen() {
+  PrintInt("cx", GetSystemMetrics(SM_CXSCREEN));
+  PrintInt("cy", GetSystemMetrics(SM_CYSCREEN));
+  return 0;
+}
+
+int Wave() {
+  PrintInt("devices", waveOutGetNumDevs());
+  return 0;
+}
+
+int Tone(long long milliseconds) {
+  constexpr int kRate = 22050;
+  constexpr int kPeriod = 50;  // samples: 441 Hz
+  WAVEFORMATEX format;
+  std::memset(&format, 0, sizeof format);
+  format.wFormatTag = WAVE_FORMAT_PCM;
+  format.nChannels = 1;
+  format.nSamplesPerSec = kRate;
+  format.wBitsPerSample = 16;
+  format.nBlockAlign = 2;
+  format.nAvgBytesPerSec = kRate * 2;
+
+  HWAVEOUT device = nullptr;
+  const MMRESULT opened =
+      waveOutOpen(&device, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL);
+  PrintInt("open", opened);
+  if (opened != MMSYSERR_NOERROR) return 1;
+
+  std::vector<short> samples(static_cast<size_t>(kRate * milliseconds / 1000));
+  for (size_t i = 0; i < samples.size(); ++i)
+    samples[i] = (i % kPeriod) < kPeriod / 2 ? 8000 : -8000;
+  WAVEHDR header;
+  std::memset(&header, 0, sizeof header);
+  header.lpData = reinterpret_cast<LPSTR>(samples.data());
+  header.dwBufferLength = static_cast<DWORD>(samples.size() * sizeof(short));
+  waveOutPrepareHeader(device, &header, sizeof header);
+  const MMRESULT written = waveOutWrite(device, &header, sizeof header);
+  PrintInt("write", written);
+  const DWORD deadline = GetTickCount() + static_cast<DWORD>(milliseconds) + 5000;
+  while (written == MMSYSERR_NOERROR && !(header.dwFlags & WHDR_DONE) &&
+         GetTickCount() < deadline)
+    Sleep(10);
+  PrintInt("done", (header.dwFlags & WHDR_DONE) ? 1 : 0);
+  waveOutReset(device);
+  waveOutUnprepareHeader(device, &header, sizeof header);
+  waveOutClose(device);
+  return written == MMSYSERR_NOERROR && (header.dwFlags & WHDR_DONE) ? 0 : 1;
+}
+
+// --- the test window ---------------------------------------------------------
+
+struct TestWindow {
+  COLORREF color = RGB(0x33, 0x66, 0x99);
+  int exitCode = 0;
+  int result = 0;
+};
+
+TestWindow g_testWindow;
+
+constexpr UINT_PTR kLifetimeTimer = 1;
+
+LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam,
+                                LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(window, &paint);
+      RECT client;
+      GetClientRect(window, &client);
+      HBRUSH brush = CreateSolidBrush(g_testWindow.color);
+      FillRect(dc, &client, brush);
+      DeleteObject(brush);
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_KEYDOWN:
+      std::printf("key=0x%02x\n", static_cast<unsigned>(wParam));
+      std::fflush(stdout);
+      if (wParam == VK_ESCAPE) {
+        g_testWindow.result = g_testWindow.exitCode;
+        DestroyWindow(window);
+      }
+      return 0;
+    case WM_LBUTTONDOWN:
+      std::printf("click=%d,%d\n", static_cast<int>(static_cast<short>(LOWORD(lParam))),
+                  static_cast<int>(static_cast<short>(HIWORD(lParam))));
+      std::fflush(stdout);
+      return 0;
+    case WM_TIMER:
+      if (wParam == kLifetimeTimer) {
+        Print("timeout", "1");
+        std::fflush(stdout);
+        g_testWindow.result = 3;
+        DestroyWindow(window);
+      }
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+int Window(const char* title, int argc, char** argv) {
+  int x = 100, y = 100, width = 400, height = 300;
+  long long seconds = 60;
+  bool hideCursor = false;
+  for (int i = 0; i < argc; ++i) {
+    const std::string option = argv[i];
+    long long a = 0, b = 0;
+    if (option == "--color" && i + 1 < argc) {
+      const unsigned long rgb = std::strtoul(argv[++i], nullptr, 16);
+      g_testWindow.color = RGB((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
+    } else if ((option == "--size" || option == "--pos") && i + 2 < argc &&
+               ParseNumber(argv[i + 1], &a) && ParseNumber(argv[i + 2], &b)) {
+      i += 2;
+      if (option == "--size") {
+        width = static_cast<int>(a);
+        height = static_cast<int>(b);
+      } else {
+        x = static_cast<int>(a);
+        y = static_cast<int>(b);
+      }
+    } else if (option == "--hide-cursor") {
+      hideCursor = true;
+    } else if (option == "--exit-code" && i + 1 < argc &&
+               ParseNumber(argv[i + 1], &a)) {
+      g_testWindow.exitCode = static_cast<int>(a);
+      ++i;
+    } else if (option == "--seconds" && i + 1 < argc &&
+               ParseNumber(argv[i + 1], &seconds)) {
+      ++i;
+    } else {
+      return Usage();
+    }
+  }
+
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  WNDCLASSA windowClass;
+  std::memset(&windowClass, 0, sizeof windowClass);
+  windowClass.lpfnWndProc = TestWindowProc;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.lpszClassName = "ProbeWindow";
+  if (!RegisterClassA(&windowClass)) return 1;
+
+  HWND window = CreateWindowExA(0, "ProbeWindow", title,
+                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, width,
+                                height, nullptr, nullptr, instance, nullptr);
+  if (!window) return 1;
+  SetForegroundWindow(window);
+  SetFocus(window);
+  if (hideCursor) ShowCursor(FALSE);
+  SetTimer(window, kLifetimeTimer, static_cast<UINT>(seconds * 1000), nullptr);
+  Print("ready", "1");
+  std::fflush(stdout);
+
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  return g_testWindow.result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Plain \n line ends, as the shell scripts that read the output expect.
+  _setmode(_fileno(stdout), _O_BINARY);
+  if (argc < 2) return Usage();
+  const std::string command = argv[1];
+  int status = 2;
+  if (command == "find" && argc == 3) {
+    status = Find(argv[2]);
+  } else if ((command == "send" && (argc == 6 || argc == 7)) ||
+             (command == "post" && argc == 6)) {
+    MessageArgs args;
+    long long timeoutMs = 2000;
+    if (!ParseMessage(argv + 3, &args) ||
+        (argc == 7 && !ParseNumber(argv[6], &timeoutMs)))
+      return Usage();
+    status = command == "send" ? Send(argv[2], args, static_cast<UINT>(timeoutMs))
+                               : Post(argv[2], args);
+  } else if (command == "cursor" && argc == 2) {
+    status = Cursor();
+  } else if (command == "screen" && argc == 2) {
+    status = Screen();
+  } else if (command == "wave" && argc == 2) {
+    status = Wave();
+  } else if (command == "tone" && argc == 3) {
+    long long milliseconds = 0;
+    if (!ParseNumber(argv[2], &milliseconds) || milliseconds <= 0) return Usage();
+    status = Tone(milliseconds);
+  } else if (command == "window" && argc >= 3) {
+    status = Window(argv[2], argc - 3, argv + 3);
+  } else {
+    return Usage();
+  }
+  std::fflush(stdout);
+  return status;
+}
