@@ -100,6 +100,16 @@ TEST_F(NetSceneGl, UnturnedNetShowsItsSouthPoleStraightAheadAtFullBrightness) {
   EXPECT_EQ(brightestNearCentre, 255);
 }
 
+TEST_F(NetSceneGl, NoLineHidesAnotherEvenWithTheDepthTestOn) {
+  // The net writes no depth, so a depth test switched on elsewhere hides
+  // nothing: every line still adds to the picture.
+  const std::vector<Rgb> plain = Picture(4.0f);
+  glEnable(GL_DEPTH_TEST);
+  const std::vector<Rgb> depthTested = Picture(4.0f);
+  glDisable(GL_DEPTH_TEST);
+  EXPECT_EQ(CountDifferentPixels(depthTested, plain), 0);
+}
+
 TEST_F(NetSceneGl, PictureDependsOnlyOnItsTime) {
   const std::vector<Rgb> first = Picture(5.0f);
   EXPECT_EQ(CountDifferentPixels(Picture(5.0f), first), 0)
