@@ -186,4 +186,19 @@ dump=$(od -An -tx1 -v "$capture" 2>/dev/null | tr -d ' \n')
 case "$dump" in *401f401f*c0e0c0e0*) pass "the capture holds the tone's two levels" ;;
   *) fail "the capture holds the tone's two levels" "first bytes: ${dump:0:64}" ;; esac
 
+# --- the file check of the deliverables rejects a console program --------------
+pe_out=$(bash "$(dirname "$0")/pe_check.sh" "$PROBE" 2>&1)
+pe_code=$?
+expect_eq "pe_check.sh fails for the console program window_probe.exe" 1 "$pe_code"
+case "$pe_out" in
+  *"FAIL - $(basename "$PROBE"): subsystem is Windows GUI (2)"*)
+    pass "pe_check.sh names the subsystem as what is wrong" ;;
+  *) fail "pe_check.sh names the subsystem as what is wrong" "$pe_out" ;;
+esac
+case "$pe_out" in
+  *"ok   - $(basename "$PROBE"): imports Windows system DLLs only"*)
+    pass "pe_check.sh accepts its system-DLL imports" ;;
+  *) fail "pe_check.sh accepts its system-DLL imports" "$pe_out" ;;
+esac
+
 e2e_finish

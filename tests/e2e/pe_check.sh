@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The deliverables as files: each given .exe, .dll or .scr must be a 32-bit PE
+# program (not a DLL image) for the Windows GUI subsystem, version 4.0 or
+# later, importing nothing but Windows system DLLs, so that it runs on a bare
+# system with no MinGW runtime DLL beside it.
+# Usage: pe_check.sh FILE...
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+
+OBJDUMP=${OBJDUMP:-i686-w64-mingw32-objdump}
+
+# DLLs every 32-bit Windows has; compared case-insensitively.
+SYSTEM_DLLS="kernel32.dll user32.dll gdi32.dll opengl32.dll glu32.dll msvcrt.dll
+advapi32.dll winmm.dll comdlg32.dll shell32.dll comctl32.dll msimg32.dll
+ole32.dll oleaut32.dll version.dll shlwapi.dll"
+
+if [ "$#" -eq 0 ]; then
+  echo "usage: pe_check.sh FILE..." >&2
+  exit 2
+fi
+
+for file in "$@"; do
+  name=$(basename "$file")
+  if [ ! -f "$file" ]; then
+    fail "$name: exists" "no file $file"
+    continue
+  fi
+  if ! dump=$("$OBJDUMP" -p "$file" 2>&1); then
+    fail "$name: objdump can read it" "$dump"
+    continue
+  fi
+  field() { printf '%s\n' "$dump" | awk -v k="$1" '$1 == k { print $2; exit }'; }
+
+  case "$dump" in
+    *"file format pei-i386"*) pass "$name: file format pei-i386" ;;
+    *) fail "$name: file format pei-i386" "$(printf '%s\n' "$dump" | grep -m1 'file format')" ;;
+  esac
+  expect_eq "$name: optional header magic 010b (PE32)" 010b "$(field Magic)"
+
+  characteristics=$(field Characteristics)
+  if [ -n "$characteristics" ] && [ $((characteristics & 0x0002)) -ne 0 ] &&
+     [ $((characteristics & 0x2000)) -eq 0 ]; then
+    pass "$name: an executable image, not a DLL ($characteristics)"
+  else
+    fail "$name: an executable image, not a DLL" "Characteristics '$characteristics'"
+  fi
+
+  subsystem=$(field Subsystem)
+  expect_eq "$name: subsystem is Windows GUI (2)" 00000002 "$subsystem"
+  expect_ge "$name: MajorSubsystemVersion >= 4" 4 "$(field MajorSubsystemVersion)"
+
+  imports=$(printf '%s\n' "$dump" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr -d '\r')
+  foreign=()
+  while IFS= read -r dll; do
+    [ -n "$dll" ] || continue
+    lower=$(printf '%s' "$dll" | tr '[:upper:]' '[:lower:]')
+    case " $(echo $SYSTEM_DLLS) " in
+      *" $lower "*) ;;
+      *) foreign+=("$dll") ;;
+    esac
+  done <<<"$imports"
+  if [ -z "$imports" ]; then
+    fail "$name: imports Windows system DLLs only" "no import table found"
+  elif [ "${#foreign[@]}" -eq 0 ]; then
+    pass "$name: imports Windows system DLLs only ($(echo $imports))"
+  else
+    fail "$name: imports Windows system DLLs only" "also imports: ${foreign[*]}"
+  fi
+done
+e2e_finish

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The ways Nocteva.dll ends: each one, from a fresh start, must end the
+# program within a second with exit code 0 and take its window away.
+# Usage: renderer_quit_test.sh NOCTEVA_DLL WINDOW_PROBE_EXE
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+RENDERER=$1
+PROBE=$2
+
+WM_CLOSE=0x10
+WM_QUIT=0x12
+
+# name | how
+cases=(
+  "a real Escape key press|key Escape"
+  "Alt+F4 (default processing turns it into a close request)|key alt+F4"
+  "WM_CLOSE sent to the window|send $WM_CLOSE"
+  "WM_QUIT posted to the window's queue|post $WM_QUIT"
+)
+
+e2e_begin
+for row in "${cases[@]}"; do
+  IFS='|' read -r name how <<<"$row"
+  read -r kind arg <<<"$how"
+  if ! start_renderer "$RENDERER"; then
+    fail "$name: the renderer opens its window"
+    continue
+  fi
+  # Let the first frames through and make sure keys go to the renderer.
+  sleep 0.5
+  if ! wait_foreground "$RENDERER_TITLE"; then
+    fail "$name: the renderer's window is in the foreground"
+    wine_stop "$RENDERER_PID"
+    continue
+  fi
+  case "$kind" in
+    key)
+      x_press_key "$RENDERER_XID" "$arg" || fail "$name: xdotool could focus the window"
+      ;;
+    send | post)
+      reply=$(probe "$kind" "$RENDERER_TITLE" "$arg" 0 0)
+      expect_eq "$name: $kind succeeds" 1 "$(kv ok "$reply")"
+      ;;
+  esac
+  if wine_wait "$RENDERER_PID" 1; then
+    pass "$name: the program ends within a second"
+    expect_eq "$name: exit code 0" 0 "$WINE_EXIT_CODE"
+    expect_eq "$name: FindWindowA no longer finds NoctevaVC" 0 \
+      "$(kv found "$(renderer_info)")"
+    check "$name: no visible X window titled NoctevaVC" x_window_gone "$RENDERER_TITLE" 1
+  else
+    fail "$name: the program ends within a second" "still running after 1 s"
+    wine_stop "$RENDERER_PID"
+  fi
+done
+e2e_finish
