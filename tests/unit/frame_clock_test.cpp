@@ -169,6 +169,11 @@ TEST(FrameClock, SixtySecondsOfFramesAddUpToSixty) {
   }
 }
 
+#ifndef _WIN32
+// The process-wide clock runs on the platform's own source; natively that is
+// CLOCK_MONOTONIC, under Windows the performance counter (the end-to-end
+// picture tests see it turn).
+
 // CLOCK_MONOTONIC in seconds: the native platform's time source.
 double MonotonicSeconds() {
   timespec now{};
@@ -198,5 +203,7 @@ TEST(ProcessClock, ClockSecondsAndSceneTimeRunOnThePlatformTimeSource) {
   EXPECT_GE(SceneTime, -2.0 * halfSpacing - 1e-6);
   EXPECT_LE(SceneTime, after - before + 2.0 * halfSpacing + 1e-6);
 }
+
+#endif  // _WIN32
 
 }  // namespace
