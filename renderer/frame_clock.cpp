@@ -1,22 +1,11 @@
 // The frame clock and the process-wide animation time.
 #include "frame_clock.h"
 
+#include "float_rounding.h"
+
 float SceneTime = 0.0f;
 
 namespace {
-
-// 32-bit x86 builds evaluate float and double expressions in the wider x87
-// registers and round only when a value is stored to memory; a store through
-// a volatile makes the clock round exactly where it means to.
-float RoundToFloat(long double value) {
-  volatile float stored = static_cast<float>(value);
-  return stored;
-}
-
-double RoundToDouble(long double value) {
-  volatile double stored = static_cast<double>(value);
-  return stored;
-}
 
 FrameClock& ProcessClock() {
   static FrameClock clock(PlatformTimeSource());

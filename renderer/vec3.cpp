@@ -1,11 +1,6 @@
 // Vec3 arithmetic with a float rounding after every operation.
 #include "vec3.h"
 
-float RoundToFloat(long double value) {
-  volatile float stored = static_cast<float>(value);
-  return stored;
-}
-
 void Vec3::Set(float newX, float newY, float newZ) {
   x = newX;
   y = newY;

@@ -4,9 +4,11 @@
 //
 // All arithmetic is 32-bit float: every product and every sum is rounded to a
 // float, also on 32-bit x86 builds whose x87 registers would otherwise carry
-// extra precision from one operation into the next. RoundToFloat is the one
-// place where that rounding happens; the mesh code uses it too.
+// extra precision from one operation into the next. RoundToFloat (in
+// float_rounding.h, shared with the mesh and the clock) does that rounding.
 #pragma once
+
+#include "float_rounding.h"
 
 struct Vec3 {
   float x = 0.0f;
@@ -27,8 +29,3 @@ struct Vec3 {
 
 static_assert(sizeof(Vec3) == 3 * sizeof(float),
               "Vec3 arrays are handed to OpenGL as packed float triples");
-
-// Rounds a value computed in any floating-point precision to the nearest
-// 32-bit float. The store through a volatile forces the rounding even where
-// the compiler would keep the value in a wider register.
-float RoundToFloat(long double value);
