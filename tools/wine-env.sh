@@ -9,7 +9,8 @@
 # inside a session (WINEPREFIX and DISPLAY already exported, as tools/test.sh
 # does for ctest) joins it and stops only the programs it started itself.
 #
-# Every process started here is recorded by pid and ended by that pid. Wine
+# Every process started here is recorded by pid and ended by that pid, and
+# none of them inherits the two lock descriptors (8: build tree, 9: prefix). Wine
 # programs never write into a pipe: their output goes to files (the first
 # program of a session starts Wine's helper processes, which inherit its
 # stdout and stderr and would hold a pipe open forever).
@@ -46,6 +47,8 @@
 #                            awk condition COND, e.g. 'r == 0 && g == 0 && b == 0'
 #   img_pixel FILE X Y       "r g b" of one pixel
 #   img_diff_count A B [GEOM]  number of pixels that differ between two screenshots
+#   build_lock               hold the build tree's lock (fd 8) until this shell ends,
+#                            so that two test or run commands never build at once
 #   wine_audio_home DIR CAPTURE  make DIR a HOME whose ALSA default device records
 #                            everything played into the raw file CAPTURE; prints DIR
 
@@ -119,7 +122,7 @@ xvfb_start() {
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
     log="$WINE_ENV_TMP/logs/xvfb-$n.log"
     Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset \
-      </dev/null >"$log" 2>&1 9>&- &
+      </dev/null >"$log" 2>&1 8>&- 9>&- &
     pid=$!
     ready=0
     for i in $(seq 200); do
@@ -147,7 +150,7 @@ wineserver_start() {
   mkdir -p "$WINEPREFIX"
   # -f: stay in the foreground, so $! is the server; -p: persist between
   # programs instead of starting again for each one.
-  wineserver -f -p </dev/null >"$WINE_ENV_TMP/logs/wineserver.log" 2>&1 9>&- &
+  wineserver -f -p </dev/null >"$WINE_ENV_TMP/logs/wineserver.log" 2>&1 8>&- 9>&- &
   _wine_env_server_pid=$!
   sleep 0.2
   if ! _wine_env_running "$_wine_env_server_pid"; then
@@ -194,7 +197,7 @@ wine_env_cleanup() {
   _wine_env_pids=()
   if [ "$_wine_env_owner" = 1 ]; then
     if [ -n "$_wine_env_server_pid" ]; then
-      wineserver -k </dev/null >/dev/null 2>&1 9>&-
+      wineserver -k </dev/null >/dev/null 2>&1 8>&- 9>&-
       for p in $(seq 100); do
         _wine_env_running "$_wine_env_server_pid" || break
         sleep 0.05
@@ -283,7 +286,7 @@ wine_start() {
   WINE_STDOUT="$WINE_ENV_TMP/logs/$_wine_env_seq.stdout"
   WINE_STDERR="$WINE_ENV_TMP/logs/$_wine_env_seq.stderr"
   (cd "$dir" && exec wine "$prog" "$@") \
-    </dev/null >"$WINE_STDOUT" 2>"$WINE_STDERR" 9>&- &
+    </dev/null >"$WINE_STDOUT" 2>"$WINE_STDERR" 8>&- 9>&- &
   WINE_PID=$!
   _wine_env_track "$WINE_PID"
 }
@@ -390,6 +393,15 @@ img_diff_count() {
   convert \( "$a" "${crop[@]}" \) \( "$b" "${crop[@]}" \) -alpha off \
     -compose difference -composite -separate -evaluate-sequence max \
     -threshold 0 -format '%[fx:int(mean*w*h+0.5)]\n' info:
+}
+
+build_lock() {
+  mkdir -p "$WINE_ENV_BUILD"
+  exec 8>"$WINE_ENV_BUILD/.build.lock"
+  if ! flock -n 8; then
+    _wine_env_say "waiting for another test or run command on $WINE_ENV_BUILD"
+    flock -w 1800 8 || { _wine_env_say "the build tree stayed locked"; return 1; }
+  fi
 }
 
 wine_audio_home() {

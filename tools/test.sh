@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# The test command: bash tools/test.sh
+# Installs what is missing, builds the native build (build/native) and the
+# cross build (build/win32), runs the native tests, then the cross build's
+# tests under Wine in a private session (prefix, Xvfb, wineserver), one at a
+# time because they share one display. Prints a line per tier and, last,
+# "N passed, N failed" over all tiers; a build that fails counts as a failed
+# test. Exits non-zero on any failure.
+set -uo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+# shellcheck source=wine-env.sh
+source "$root/tools/wine-env.sh"
+
+jobs=$(nproc)
+build="$root/build"
+logs="$build/logs"
+total_passed=0
+total_failed=0
+tier_lines=()
+
+# tier NAME PASSED FAILED [NOTE]
+tier() {
+  total_passed=$((total_passed + $2))
+  total_failed=$((total_failed + $3))
+  tier_lines+=("$(printf '%-8s %s passed, %s failed%s' "$1:" "$2" "$3" "${4:+ ($4)}")")
+}
+
+finish() {
+  echo
+  echo "== results"
+  local line
+  for line in "${tier_lines[@]}"; do
+    echo "$line"
+  done
+  echo "$total_passed passed, $total_failed failed"
+  [ "$total_failed" -eq 0 ]
+  exit $?
+}
+
+# Counts the tests in a ctest JUnit file: passed, failed and skipped. A test
+# that did not run counts as failed (missing program) unless it asked to be
+# skipped; disabled tests count nowhere.
+count_junit() {
+  awk '
+    /<testcase / {
+      status = ""; message = ""
+      if (match($0, /status="[a-z]*"/)) status = substr($0, RSTART + 8, RLENGTH - 9)
+    }
+    /<skipped message="/ {
+      if (match($0, /message="[^"]*"/)) message = substr($0, RSTART + 9, RLENGTH - 10)
+    }
+    /<\/testcase>/ {
+      if (status == "run") passed++
+      else if (status == "fail") failed++
+      else if (status == "notrun" && message ~ /^SKIP_/) skipped++
+      else if (status == "notrun") failed++
+      status = ""
+    }
+    END { printf "%d %d %d\n", passed, failed, skipped }
+  ' "$1"
+}
+
+# run_tier NAME BUILD_DIR CTEST_ARGS...
+run_tier() {
+  local name=$1 dir=$2 junit="$logs/$1-junit.xml" passed failed skipped
+  shift 2
+  rm -f "$junit"
+  echo "== $name tests"
+  ctest --test-dir "$dir" --output-on-failure --no-tests=error \
+    --output-junit "$junit" "$@"
+  if [ ! -s "$junit" ]; then
+    tier "$name" 0 1 "ctest wrote no results"
+    return
+  fi
+  read -r passed failed skipped <<<"$(count_junit "$junit")"
+  tier "$name" "$passed" "$failed" "$([ "$skipped" -gt 0 ] && echo "$skipped skipped")"
+}
+
+# build_tier NAME BUILD_DIR CMAKE_ARGS...: 0 when configured and built.
+build_tier() {
+  local name=$1 dir=$2 log="$logs/$1-build.log"
+  shift 2
+  echo "== $name build ($dir)"
+  if cmake -S "$root" -B "$dir" "$@" >"$log" 2>&1 &&
+     cmake --build "$dir" -j"$jobs" >>"$log" 2>&1; then
+    return 0
+  fi
+  tail -n 40 "$log"
+  echo "(full log: $log)"
+  tier "$name" 0 1 "build failed"
+  return 1
+}
+
+echo "== dependencies"
+if ! bash "$root/tools/install-deps.sh"; then
+  tier deps 0 1 "tools/install-deps.sh failed"
+  finish
+fi
+mkdir -p "$logs"
+build_lock || { tier lock 0 1 "the build tree stayed locked"; finish; }
+
+if build_tier native "$build/native"; then
+  run_tier native "$build/native" -j"$jobs" --timeout 300
+fi
+
+if build_tier win32 "$build/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake"; then
+  echo "== Wine session"
+  if wine_session_start; then
+    echo "prefix $WINEPREFIX, display $DISPLAY"
+    run_tier win32 "$build/win32" -j1 --timeout 300
+  else
+    tier win32 0 1 "the Wine session could not be started"
+  fi
+  wine_env_cleanup
+fi
+
+finish
