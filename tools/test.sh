@@ -67,8 +67,14 @@ run_tier() {
   shift 2
   rm -f "$junit"
   echo "== $name tests"
+  # In the background, so that a signal reaches the trap (and its cleanup)
+  # at once rather than after the last test.
   ctest --test-dir "$dir" --output-on-failure --no-tests=error \
-    --output-junit "$junit" "$@"
+    --output-junit "$junit" "$@" &
+  local pid=$!
+  wine_env_track "$pid"
+  wait "$pid"
+  wine_env_untrack "$pid"
   if [ ! -s "$junit" ]; then
     tier "$name" 0 1 "ctest wrote no results"
     return

@@ -33,6 +33,8 @@
 #                            WINE_EXIT_CODE), 1 when it still runs
 #   wine_alive PID           0 while the program runs
 #   wine_stop PID            end the program (TERM, then KILL) and reap it
+#   wine_env_track PID       have cleanup end PID too (any child of this shell);
+#                            wine_env_untrack PID once it has been waited for
 #   wine_exec PROG ARG...    run PROG in the current folder, wait, print its stdout
 #                            (stderr to stderr), return its exit code
 #   x_wait_window TITLE SECONDS  print the X id of the visible window titled exactly
@@ -85,6 +87,8 @@ _wine_env_tmp() {
 
 # Remembers a started process so that cleanup ends it.
 _wine_env_track() { _wine_env_pids+=("$1"); }
+wine_env_track() { _wine_env_track "$1"; }
+wine_env_untrack() { _wine_env_untrack "$1"; }
 
 _wine_env_untrack() {
   local kept=() p

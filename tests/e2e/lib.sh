@@ -80,6 +80,12 @@ _show_program_output() {
 
 start_renderer() {
   local dir info
+  # A window of that title from elsewhere would answer for this start.
+  info=$(renderer_info)
+  if [ "$(kv found "$info")" = 1 ]; then
+    echo "       a window titled $RENDERER_TITLE is open before the start (pid $(kv pid "$info"))"
+    return 1
+  fi
   dir=$(wine_folder "$@") || return 1
   wine_start "$dir" "$(basename "$1")"
   RENDERER_PID=$WINE_PID
