@@ -9,7 +9,7 @@
 #   build/screenshot.png, whose path is printed; then everything is stopped.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-cd "$root"
+cd "$root" || exit 1
 # shellcheck source=wine-env.sh
 source "$root/tools/wine-env.sh"
 

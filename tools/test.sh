@@ -8,7 +8,7 @@
 # test. Exits non-zero on any failure.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-cd "$root"
+cd "$root" || exit 1
 # shellcheck source=wine-env.sh
 source "$root/tools/wine-env.sh"
 

@@ -121,7 +121,7 @@ _wine_env_kill_pid() {
 
 xvfb_start() {
   _wine_env_tmp
-  local n pid log ready i
+  local n pid log ready
   for n in $(seq 90 199); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
     log="$WINE_ENV_TMP/logs/xvfb-$n.log"
@@ -129,7 +129,7 @@ xvfb_start() {
       </dev/null >"$log" 2>&1 8>&- 9>&- &
     pid=$!
     ready=0
-    for i in $(seq 200); do
+    for _ in $(seq 200); do
       _wine_env_running "$pid" || break
       if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
         ready=1
@@ -299,6 +299,7 @@ wine_alive() { _wine_env_running "$1"; }
 
 wine_wait() {
   local pid=$1 seconds=${2:-60} deadline
+  # shellcheck disable=SC2034  # read by the caller
   deadline=$(($(date +%s%N) + seconds * 1000000000))
   while _wine_env_running "$pid"; do
     [ "$(date +%s%N)" -lt "$deadline" ] || return 1
@@ -328,6 +329,7 @@ wine_exec() {
 }
 
 _wine_env_title_regex() {
+  # shellcheck disable=SC2016  # the $ is a literal in the sed expression
   printf '^%s$' "$(printf '%s' "$1" | sed 's/[][\\.*^$(){}?+|]/\\&/g')"
 }
 

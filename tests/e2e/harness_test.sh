@@ -177,7 +177,7 @@ home=$(wine_audio_home "$WINE_ENV_TMP/audio home" "$capture")
 wave=$(HOME=$home probe wave)
 expect_eq "with it there is one wave device" 1 "$(kv devices "$wave")"
 tone=$(HOME=$home probe tone 400)
-expect_eq "a tone plays to the end" 1 "$(kv done "$tone")"
+expect_eq "a tone plays to the end" 1 "$(kv "done" "$tone")"
 # 400 ms of 22050 Hz 16-bit mono is 17640 bytes; the square wave's two levels
 # are +8000 (40 1f) and -8000 (c0 e0).
 bytes=$(stat -c %s "$capture" 2>/dev/null || echo 0)

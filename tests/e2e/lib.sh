@@ -51,7 +51,9 @@ _expect_int() {
   local desc=$1 op=$2 bound=$3 got=$4
   if ! [[ "$got" =~ ^-?[0-9]+$ ]]; then
     fail "$desc" "expected a number $op $bound, got '$got'"
-  elif [ "$got" "-$op" "$bound" ]; then
+  elif { [ "$op" = ge ] && [ "$got" -ge "$bound" ]; } ||
+       { [ "$op" = le ] && [ "$got" -le "$bound" ]; } ||
+       { [ "$op" = lt ] && [ "$got" -lt "$bound" ]; }; then
     pass "$desc"
   else
     fail "$desc" "expected $op $bound, got $got"
@@ -123,8 +125,8 @@ client_geometry() {
 # Waits until Windows reports the window as the foreground window, so that a
 # key pressed next goes to it (Wine may still move the focus after a map).
 wait_foreground() {
-  local title=$1 i info
-  for i in $(seq 20); do
+  local title=$1 info
+  for _ in $(seq 20); do
     info=$(probe find "$title")
     [ "$(kv foreground "$info")" = 1 ] && return 0
     sleep 0.1

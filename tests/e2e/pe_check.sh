@@ -10,9 +10,9 @@ source "$(dirname "$0")/lib.sh"
 OBJDUMP=${OBJDUMP:-i686-w64-mingw32-objdump}
 
 # DLLs every 32-bit Windows has; compared case-insensitively.
-SYSTEM_DLLS="kernel32.dll user32.dll gdi32.dll opengl32.dll glu32.dll msvcrt.dll
-advapi32.dll winmm.dll comdlg32.dll shell32.dll comctl32.dll msimg32.dll
-ole32.dll oleaut32.dll version.dll shlwapi.dll"
+SYSTEM_DLLS=" kernel32.dll user32.dll gdi32.dll opengl32.dll glu32.dll msvcrt.dll"
+SYSTEM_DLLS+=" advapi32.dll winmm.dll comdlg32.dll shell32.dll comctl32.dll msimg32.dll"
+SYSTEM_DLLS+=" ole32.dll oleaut32.dll version.dll shlwapi.dll "
 
 if [ "$#" -eq 0 ]; then
   echo "usage: pe_check.sh FILE..." >&2
@@ -54,7 +54,7 @@ for file in "$@"; do
   while IFS= read -r dll; do
     [ -n "$dll" ] || continue
     lower=$(printf '%s' "$dll" | tr '[:upper:]' '[:lower:]')
-    case " $(echo $SYSTEM_DLLS) " in
+    case "$SYSTEM_DLLS" in
       *" $lower "*) ;;
       *) foreign+=("$dll") ;;
     esac
@@ -62,7 +62,7 @@ for file in "$@"; do
   if [ -z "$imports" ]; then
     fail "$name: imports Windows system DLLs only" "no import table found"
   elif [ "${#foreign[@]}" -eq 0 ]; then
-    pass "$name: imports Windows system DLLs only ($(echo $imports))"
+    pass "$name: imports Windows system DLLs only ($(printf '%s ' $imports))"
   else
     fail "$name: imports Windows system DLLs only" "also imports: ${foreign[*]}"
   fi
