@@ -9,6 +9,8 @@ PROBE=$2
 
 WM_CLOSE=0x10
 WM_QUIT=0x12
+WM_SYSCOMMAND=0x112
+SC_CLOSE=0xF060
 
 # name | how
 cases=(
@@ -16,12 +18,13 @@ cases=(
   "Alt+F4 (default processing turns it into a close request)|key alt+F4"
   "WM_CLOSE sent to the window|send $WM_CLOSE"
   "WM_QUIT posted to the window's queue|post $WM_QUIT"
+  "WM_SYSCOMMAND SC_CLOSE (system commands other than the two swallowed get default processing)|send $WM_SYSCOMMAND $SC_CLOSE"
 )
 
 e2e_begin
 for row in "${cases[@]}"; do
   IFS='|' read -r name how <<<"$row"
-  read -r kind arg <<<"$how"
+  read -r kind arg wparam <<<"$how"
   if ! start_renderer "$RENDERER"; then
     fail "$name: the renderer opens its window"
     continue
@@ -38,7 +41,7 @@ for row in "${cases[@]}"; do
       x_press_key "$RENDERER_XID" "$arg" || fail "$name: xdotool could focus the window"
       ;;
     send | post)
-      reply=$(probe "$kind" "$RENDERER_TITLE" "$arg" 0 0)
+      reply=$(probe "$kind" "$RENDERER_TITLE" "$arg" "${wparam:-0}" 0)
       expect_eq "$name: $kind succeeds" 1 "$(kv ok "$reply")"
       ;;
   esac
