@@ -29,10 +29,10 @@ installed() {
   dpkg-query -W -f='${db:Status-Status}\n' "$1" 2>/dev/null | grep -qx installed
 }
 
-need_i386=0
+# Wine's 32-bit half and 32-bit Mesa come from the i386 architecture; the
+# package lists are updated below whenever anything is missing.
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   "${sudo_cmd[@]}" dpkg --add-architecture i386
-  need_i386=1
 fi
 
 missing=()
@@ -47,5 +47,4 @@ fi
 echo "install-deps: installing ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq
-[ "$need_i386" -eq 0 ] || true
 "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
