@@ -7,12 +7,14 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
+# shellcheck source=tools/wine-env.sh
+source tools/wine-env.sh
+
 bash tools/install-deps.sh
+build_lock
 cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
 cmake --build build/win32 -j"$(nproc)" --target renderer_bench >/dev/null
 
-# shellcheck source=tools/wine-env.sh
-source tools/wine-env.sh
 export WINE_ENV_USE_DISPLAY=${NOCTEVA_BENCH_ON_DISPLAY:-0}
 wine_session_start
 folder=$(wine_folder build/win32/bench/renderer_bench.exe)
