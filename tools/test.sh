@@ -13,7 +13,7 @@ cd "$root" || exit 1
 source "$root/tools/wine-env.sh"
 
 jobs=$(nproc)
-build="$root/build"
+build=${NOCTEVA_BUILD_ROOT:-$root/build}
 logs="$build/logs"
 total_passed=0
 total_failed=0

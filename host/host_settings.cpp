@@ -1,0 +1,3 @@
+#include "host_settings.h"
+
+HostSettingsRecord HostSettings;
