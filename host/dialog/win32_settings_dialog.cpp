@@ -1,0 +1,3 @@
+#include "win32_settings_dialog.h"
+
+void ShowSettingsDialogModal(ProfileApi&, const std::string&) {}
