@@ -6,6 +6,7 @@ KeyTable::KeyTable() { std::memset(down_, 0, sizeof down_); }
 
 void KeyTable::Press(uintptr_t virtualKey) {
   if (virtualKey < kSize) down_[virtualKey] = 1;
+  if (virtualKey == kEscape) escapePressed_ = true;
 }
 
 void KeyTable::Release(uintptr_t virtualKey) {
@@ -14,4 +15,10 @@ void KeyTable::Release(uintptr_t virtualKey) {
 
 bool KeyTable::IsDown(int virtualKey) const {
   return virtualKey >= 0 && virtualKey < kSize && down_[virtualKey] != 0;
+}
+
+bool KeyTable::TakeEscapePress() {
+  const bool pressed = escapePressed_;
+  escapePressed_ = false;
+  return pressed;
 }

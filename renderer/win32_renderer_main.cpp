@@ -25,11 +25,14 @@ bool DrainMessages() {
 }
 
 // Runs unthrottled: the buffer swap sets the pace. The pass that sees a quit
-// request is still drawn and shown.
-void RunMainLoop(RenderWindow& window, const KeyTable& keys) {
+// request is still drawn and shown. Escape ends the loop when it is down
+// after the drain or was pressed during it, so a tap whose key-up arrives in
+// the same drain is not lost.
+void RunMainLoop(RenderWindow& window, KeyTable& keys) {
   bool quit = false;
   while (!quit) {
     if (DrainMessages()) quit = true;
+    if (keys.TakeEscapePress()) quit = true;
     if (keys.IsDown(KeyTable::kEscape)) quit = true;
     if (!RenderFrame()) quit = true;
     window.SwapBuffers();

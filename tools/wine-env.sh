@@ -40,7 +40,10 @@
 #   x_wait_window TITLE SECONDS  print the X id of the visible window titled exactly
 #                            TITLE once there is one; 1 on timeout
 #   x_window_gone TITLE SECONDS  0 once no visible window has that title
-#   x_press_key XID KEY...   focus the X window, then press the keys (XTEST)
+#   x_press_key XID KEY...   focus the X window, then tap the keys (XTEST): press
+#                            and release a few milliseconds apart
+#   x_hold_key XID KEY       focus the X window, then press KEY as a person does:
+#                            down, about 100 ms, up
 #   x_click X Y [BUTTON]     move the pointer to screen point X,Y and click
 #   x_screenshot FILE        PNG of the whole screen
 #   img_histogram FILE [GEOM]  "count r g b" per colour of FILE (cropped to GEOM,
@@ -363,6 +366,11 @@ x_press_key() {
   shift
   timeout 5 xdotool windowfocus --sync "$xid" >/dev/null 2>&1 || return 1
   xdotool key "$@"
+}
+
+x_hold_key() {
+  timeout 5 xdotool windowfocus --sync "$1" >/dev/null 2>&1 || return 1
+  xdotool keydown "$2" && sleep 0.1 && xdotool keyup "$2"
 }
 
 x_click() {

@@ -85,7 +85,7 @@ else
   fail "a click lands at the client point asked for" "program saw: $(grep click "$out")"
 fi
 
-x_press_key "$xid" space
+x_hold_key "$xid" space
 sleep 0.3
 if grep -qx 'key=0x20' "$out"; then
   pass "a key press reaches the focused window"
@@ -98,7 +98,7 @@ else
   pass "wine_wait reports a program that runs on as running"
 fi
 
-x_press_key "$xid" Escape
+x_hold_key "$xid" Escape
 if wine_wait "$pid" 2; then
   pass "Escape ends the test window"
   expect_eq "wine_wait gives the exit code 0" 0 "$WINE_EXIT_CODE"
@@ -132,7 +132,7 @@ for row in "${cases[@]}"; do
   cursor=$(probe cursor)
   expect_eq "$title: GetCursorInfo from another process says showing=$showing" \
     "$showing" "$(kv showing "$cursor")"
-  x_press_key "$xid" Escape
+  x_hold_key "$xid" Escape
   if wine_wait "$pid" 2; then
     expect_eq "$title: exit code $code comes back from Wine" "$code" "$WINE_EXIT_CODE"
   else

@@ -47,7 +47,7 @@ for row in "${cases[@]}"; do
       expect_eq "$name: delivered" 1 "$(kv ok "$reply")"
       expect_eq "$name: answered 0" 0 "$(kv result "$reply")"
       ;;
-    key) x_press_key "$RENDERER_XID" "$a1" || fail "$name: xdotool could focus the window" ;;
+    key) x_hold_key "$RENDERER_XID" "$a1" || fail "$name: xdotool could focus the window" ;;
     click) x_click "$cx" "$cy" ;;
     move) xdotool mousemove --sync $((cx - 200)) $((cy - 100)) mousemove --sync "$cx" "$cy" ;;
   esac

@@ -14,8 +14,9 @@ SC_CLOSE=0xF060
 
 # name | how
 cases=(
-  "a real Escape key press|key Escape"
-  "Alt+F4 (default processing turns it into a close request)|key alt+F4"
+  "a real Escape key press, held about 100 ms|hold Escape"
+  "a quick Escape tap, released a few milliseconds after the press|tap Escape"
+  "Alt+F4 (default processing turns it into a close request)|hold alt+F4"
   "WM_CLOSE sent to the window|send $WM_CLOSE"
   "WM_QUIT posted to the window's queue|post $WM_QUIT"
   "WM_SYSCOMMAND SC_CLOSE (system commands other than the two swallowed get default processing)|send $WM_SYSCOMMAND $SC_CLOSE"
@@ -37,7 +38,10 @@ for row in "${cases[@]}"; do
     continue
   fi
   case "$kind" in
-    key)
+    hold)
+      x_hold_key "$RENDERER_XID" "$arg" || fail "$name: xdotool could focus the window"
+      ;;
+    tap)
       x_press_key "$RENDERER_XID" "$arg" || fail "$name: xdotool could focus the window"
       ;;
     send | post)

@@ -36,4 +36,19 @@ TEST(KeyTable, CodesOutsideTheTableAreNotRecorded) {
   EXPECT_FALSE(keys.IsDown(-1));
 }
 
+TEST(KeyTable, RemembersAnEscapePressUntilTaken) {
+  KeyTable keys;
+  EXPECT_FALSE(keys.TakeEscapePress());
+  keys.Press(0x41);
+  keys.Press(256 + KeyTable::kEscape);
+  EXPECT_FALSE(keys.TakeEscapePress());
+
+  // A tap: down and up before anyone looks.
+  keys.Press(KeyTable::kEscape);
+  keys.Release(KeyTable::kEscape);
+  EXPECT_FALSE(keys.IsDown(KeyTable::kEscape));
+  EXPECT_TRUE(keys.TakeEscapePress());
+  EXPECT_FALSE(keys.TakeEscapePress());
+}
+
 }  // namespace

@@ -195,18 +195,20 @@ TEST(RendererMainLoop, EscapeSeenInTheFirstPassStillShowsThatFrame) {
   EXPECT_EQ(RecordedCalls().swaps, 1);
 }
 
-TEST(RendererMainLoop, KeyPressedAndReleasedBetweenPassesIsNotSeen) {
+// A quick tap: key-down and key-up of Escape are both waiting before one
+// drain. The pass of that drain is still shown, then the program ends.
+TEST(RendererMainLoop, EscapeTappedWithinOneDrainEndsAfterThatPass) {
   RecordedWindowCalls& calls =
       ResetRecordedWindowCalls(FailingStep::kNone, false);
-  calls.onShow = [](HWND window) {
-    PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0);
-    PostMessageA(window, WM_KEYUP, VK_ESCAPE, 0);
-  };
-  calls.onSwap = [](HWND, int swapNumber) {
-    if (swapNumber == 3) PostQuitMessage(0);
+  calls.onSwap = [](HWND window, int swapNumber) {
+    if (swapNumber == 2) {
+      PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0);
+      PostMessageA(window, WM_KEYUP, VK_ESCAPE, 0);
+    }
+    if (swapNumber == 5) PostQuitMessage(0);
   };
   EXPECT_EQ(RunRenderer(RecordingWindowApi()), 0);
-  EXPECT_EQ(RecordedCalls().swaps, 4);
+  EXPECT_EQ(RecordedCalls().swaps, 3);
 }
 
 TEST(RendererMainLoop, OtherKeysAndTheMouseDoNotEndIt) {
