@@ -1,5 +1,7 @@
 #include "velmora_bgm.h"
 
+#include "bgm_service.h"
+
 namespace {
 
 struct BgmState {
@@ -10,15 +12,6 @@ BgmState state;
 
 }  // namespace
 
-bool CdPolling = false;
-
 void AttachMediaService(MediaService* service) { state.service = service; }
 
-void StartCd() {}
-void PollCd() {}
-void StopCd() {}
-void PlayMp3() {}
-void RepeatMp3() {}
-void StopMp3() {}
-void PlayWav() {}
-void StopWav() {}
+MediaService* BgmService() { return state.service; }

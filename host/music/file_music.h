@@ -1,0 +1,11 @@
+// Music-file playback of the music module: an MP3 through the media
+// interface under the alias MP3Play, restarted from 0 whenever it is not
+// playing (PlayMp3, RepeatMp3, StopMp3), and a WAV looped by the
+// sound-playing call (PlayWav, StopWav); all declared in velmora_bgm.h.
+#pragma once
+
+// The answer length of the MP3 mode query.
+constexpr unsigned kMp3ModeLength = 30;
+
+// True when the MP3Play device reports the mode "playing".
+bool Mp3IsPlaying();
