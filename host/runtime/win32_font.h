@@ -1,0 +1,72 @@
+// The host's Japanese user-interface font and its Unicode text drawing.
+//
+// Every Japanese text of the host is drawn with the wide-character GDI
+// functions from UTF-16, so it shows the same whatever the system's ANSI
+// code page. Fonts are created with CreateFontW, so the face name
+// "ＭＳ Ｐゴシック" reaches the font mapper intact under any code page.
+//
+// - UiFont: an owned HFONT (DeleteObject on destruction), movable only.
+// - CreateJapaneseFont: the requested face at `points` for a screen of
+//   `dotsPerInch` (height -points * dpi / 72, rounded), weight, style and
+//   character set as given. When the font the mapper hands back cannot show
+//   Japanese (no glyph for "設定"), the next face of a fallback list is tried
+//   ("MS PGothic", "ＭＳ ゴシック", "MS UI Gothic", "IPAPGothic", "IPAGothic",
+//   "VL PGothic", "TakaoPGothic", "Noto Sans CJK JP", "Meiryo"); when none
+//   can, the first font is kept. Never returns an empty font unless CreateFontW
+//   fails for every face.
+// - CreateUiFont: "ＭＳ Ｐゴシック" 9.75 pt, weight 400, SHIFTJIS_CHARSET (128).
+// - WideFromUtf8 / Utf8FromWide: UTF-8 <-> UTF-16 (MultiByteToWideChar with
+//   CP_UTF8); invalid bytes become U+FFFD.
+// - ScreenDotsPerInch: LOGPIXELSY of the screen (96 when it cannot be read).
+// - FontShowsJapanese: whether `font` has glyphs for "設定" on this system.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+class UiFont {
+ public:
+  UiFont() = default;
+  explicit UiFont(HFONT handle) : handle_(handle) {}
+  ~UiFont();
+  UiFont(UiFont&& other) noexcept : handle_(other.Release()) {}
+  UiFont& operator=(UiFont&& other) noexcept;
+  UiFont(const UiFont&) = delete;
+  UiFont& operator=(const UiFont&) = delete;
+
+  HFONT Handle() const { return handle_; }
+  explicit operator bool() const { return handle_ != nullptr; }
+  HFONT Release() {
+    HFONT handle = handle_;
+    handle_ = nullptr;
+    return handle;
+  }
+
+ private:
+  HFONT handle_ = nullptr;
+};
+
+// The face the host's texts ask for: "ＭＳ Ｐゴシック" (full-width letters).
+extern const wchar_t kUiFontFace[];
+constexpr double kUiFontPoints = 9.75;
+constexpr int kUiFontWeight = 400;
+constexpr BYTE kUiFontCharset = SHIFTJIS_CHARSET;
+
+UiFont CreateJapaneseFont(const std::wstring& face, double points, int weight,
+                          bool italic, bool underline, bool strikeout,
+                          BYTE charset, int dotsPerInch);
+UiFont CreateUiFont(int dotsPerInch);
+
+// The character height CreateFontW is asked for: -(points * dpi / 72),
+// rounded to the nearest pixel (9.75 pt at 96 dpi gives -13).
+int FontHeightForPoints(double points, int dotsPerInch);
+
+bool FontShowsJapanese(HFONT font);
+// The face name GDI actually selected for `font` (GetTextFaceW).
+std::wstring SelectedFaceName(HFONT font);
+
+std::wstring WideFromUtf8(const std::string& text);
+std::string Utf8FromWide(const std::wstring& text);
+
+int ScreenDotsPerInch();
