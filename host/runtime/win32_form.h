@@ -1,0 +1,172 @@
+// Form: the least form runtime the host's forms are built on. One Form is
+// one window with a caption, of one of three kinds:
+//
+//   kHiddenTopLevel  a borderless popup, not in the task bar; found by
+//                    FindWindowA by its caption although hidden (run form,
+//                    preview form before it is re-parented)
+//   kChild           a borderless child window of a given parent
+//   kDialog          a top-level window with a caption, a fixed single border,
+//                    a system menu and no minimise or maximise box, shown
+//                    modally by ShowModal (settings dialog)
+//
+// Life of a form:
+//   Create()   makes the window (hidden) and its backing image; no event.
+//              Child windows and timers of the form are made between Create
+//              and Load, as the runtime makes a form's controls before its
+//              load event.
+//   Load()     Create() if not done yet, then raises Load. From here the form
+//              counts as loaded (LoadedFormCount).
+//   Show()     shows the window (not modal); ShowModal() shows it and runs a
+//              nested message loop until the form has been unloaded.
+//   Unload()   raises QueryUnload (kByCode), and unless the handler cancels,
+//              raises Unload and destroys the window. A close request
+//              (WM_CLOSE: kClosed) and the end of the Windows session
+//              (WM_QUERYENDSESSION / WM_ENDSESSION: kSessionEnding) go the
+//              same way. A window destroyed from outside (its parent went)
+//              raises Unload only. After Unload the form is no longer loaded
+//              and may be loaded again.
+//
+// Geometry: Move() takes the outer rectangle in twips (1/1440 inch) with the
+// screen's twips per pixel (ScreenTwipsPerPixelX/Y, from the real DPI);
+// MovePixels() takes pixels, for sizes that do not fit 16-bit twips. For a
+// child the position is relative to the parent's client area.
+//
+// Drawing: every form has a persistent backing image, a memory bitmap of
+// the client size filled with BackColor. Draw into BackingDC() and call
+// Refresh(); WM_PAINT copies the image to the screen, so the drawing
+// survives being covered. After the copy the Paint event gets the window's
+// paint DC, for windowless controls that draw on top of the image. A client
+// area that grows keeps the old image and fills the new part with BackColor.
+//
+// Events are std::function members; an empty one is not called. Mouse
+// events give the button (kLeftButton, kRightButton, kMiddleButton; for Move
+// the buttons held), the shift state (kShift, kCtrl, kAlt) and client pixel
+// coordinates; the form captures the mouse from a button press until all
+// buttons are up. OnMessage sees every message first (WM_COMMAND of child
+// controls, WM_DRAWITEM, colours ...) and returns true when it handled one,
+// with *result the answer. Timer ticks: SetTimer(Handle(), id, ...) and
+// SetTimerHandler(id, handler). No exception crosses the window procedure:
+// handlers must not throw.
+//
+// LoadedFormCount() counts the loaded forms of the process; RunFormsMessageLoop
+// dispatches messages until it is 0, so the host ends when its last form goes.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+enum class FormKind { kHiddenTopLevel, kChild, kDialog };
+
+enum class UnloadReason { kClosed, kByCode, kSessionEnding };
+
+enum MouseButton { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
+enum ShiftState { kShift = 1, kCtrl = 2, kAlt = 4 };
+
+struct FormMouse {
+  int button;  // the button pressed or released; for Move the buttons held
+  int shift;
+  int x, y;    // client pixels
+};
+
+struct FormOptions {
+  FormKind kind = FormKind::kHiddenTopLevel;
+  std::string caption;                     // ANSI code page text
+  HWND parent = nullptr;                   // kChild: the parent window
+  COLORREF backColor = RGB(0, 0, 0);
+  bool showInTaskbar = false;              // kDialog: WS_EX_APPWINDOW
+  HICON icon = nullptr;                    // kDialog: title bar icon, not owned
+};
+
+class Form {
+ public:
+  explicit Form(FormOptions options);
+  // Destroys a window still there; no event is raised from here on.
+  ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  bool Create();
+  bool Load();
+  void Show();
+  void ShowModal();
+  void Hide();
+  void Unload();
+
+  bool Loaded() const { return loaded_; }
+  HWND Handle() const { return window_; }
+
+  // Outer rectangle in twips, or in pixels.
+  void Move(int leftTwips, int topTwips, int widthTwips, int heightTwips);
+  void MovePixels(int left, int top, int width, int height);
+  // Client size in pixels.
+  SIZE ClientSize() const;
+
+  // The backing image and its colour.
+  HDC BackingDC() const { return backing_.dc; }
+  COLORREF BackColor() const { return options_.backColor; }
+  void SetBackColor(COLORREF color);
+  // Fills the backing image with BackColor.
+  void Cls();
+  // Repaints the window from the backing image now.
+  void Refresh();
+
+  void SetCaption(const std::string& caption);
+
+  void SetTimerHandler(UINT_PTR id, std::function<void()> handler);
+  void ClearTimerHandler(UINT_PTR id);
+
+  std::function<void()> OnLoad;
+  std::function<void()> OnResize;
+  // Return true to cancel the unload.
+  std::function<bool(UnloadReason)> OnQueryUnload;
+  std::function<void()> OnUnload;
+  std::function<void(const FormMouse&)> OnMouseDown;
+  std::function<void(const FormMouse&)> OnMouseUp;
+  std::function<void(const FormMouse&)> OnMouseMove;
+  std::function<void(HDC)> OnPaint;
+  std::function<bool(UINT, WPARAM, LPARAM, LRESULT*)> OnMessage;
+
+ private:
+  // The memory bitmap behind the client area: DC, bitmap, and the bitmap
+  // the DC held before, released in reverse order.
+  struct Backing {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previous = nullptr;
+    SIZE size = {0, 0};
+  };
+
+  static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
+  LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+  // QueryUnload, then Unload and DestroyWindow; false when cancelled.
+  bool TryUnload(UnloadReason reason);
+  void WindowGone();
+  void GrowBacking(int width, int height);
+  void ReleaseBacking();
+  void Mouse(const std::function<void(const FormMouse&)>& handler, int button,
+             WPARAM wParam, LPARAM lParam);
+
+  FormOptions options_;
+  HWND window_ = nullptr;
+  Backing backing_;
+  bool loaded_ = false;
+  bool destroying_ = false;
+  bool sessionQueried_ = false;
+  int buttonsDown_ = 0;
+  std::vector<std::pair<UINT_PTR, std::function<void()>>> timers_;
+};
+
+// The loaded forms of the process.
+int LoadedFormCount();
+
+// Gets and dispatches messages while a form is loaded; returns when none is
+// left (or at WM_QUIT).
+void RunFormsMessageLoop();
+
+// The screen's twips per pixel, from GetDeviceCaps LOGPIXELSX / LOGPIXELSY.
+int ScreenTwipsPerPixelX();
+int ScreenTwipsPerPixelY();
