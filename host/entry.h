@@ -26,8 +26,17 @@ class HostForms {
 extern const char kRunFormTitle[];         // "Velmora_Main"
 extern const char kSettingsDialogTitle[];  // "<Nocteva>"
 extern const char kRendererFileName[];     // "Nocteva.dll"
+// The one message the host shows, and its caption, both UTF-8.
+extern const char kMissingRendererMessage[];  // "Nocteva.dll が同じ…！"
+extern const char kHostTitle[];               // "Nocteva"
 
-// Runs the entry procedure once. Returns normally after a preview or a run
-// form was started; every other way ends through desktop.EndProcess().
+// Runs the entry procedure once, in this order: the single-instance check
+// (any mode), preview ("P": no settings, no renderer check), LoadSettings,
+// the renderer check (message, then end), configure ("C": the dialog, then
+// end), a letter without meaning (end), the cursor hide ("S" only), the run
+// form. Returns normally after a preview or a run form was started; every
+// other way ends through desktop.EndProcess() and returns right after it.
+// decimalSeparator is the locale's, for the numbers of the settings file.
 void RunEntry(const std::string& argumentText, const std::string& hostFolder,
-              DesktopApi& desktop, ProfileApi& profile, HostForms& forms);
+              DesktopApi& desktop, ProfileApi& profile, HostForms& forms,
+              char decimalSeparator = '.');

@@ -1,12 +1,31 @@
 // Path helpers of the host: FileExists, FolderOf, and the paths of the files
 // beside the host program.
+//
+// Paths are texts in the system's ANSI code page. In a double-byte code page
+// such as 932 the second byte of a character may have the value of "\"
+// (0x5C, as in "表" = 95 5C), so the helpers walk a path character by
+// character: a byte for which the lead-byte test holds starts a two-byte
+// character and the byte after it is never taken for a separator. The test is
+// the system's (set once at start); until it is set every byte is a character
+// of its own.
 #pragma once
 
 #include <string>
 
 #include "profile_api.h"
 
-// True when the file opens for reading; a trailing "\" is dropped first.
+// True when `byte` starts a double-byte character of the code page.
+using LeadByteTest = bool (*)(unsigned char byte);
+
+// The lead bytes of code page 932 (Shift-JIS): 81-9F and E0-FC.
+bool IsShiftJisLeadByte(unsigned char byte);
+
+// Makes `test` the lead-byte test of all path helpers; nullptr goes back to
+// one byte per character. Called once, before the first path is looked at.
+void SetPathLeadByteTest(LeadByteTest test);
+
+// True when the file opens for reading; a trailing "\" is dropped first. A
+// folder, a missing file and an empty name give false.
 bool FileExists(ProfileApi& profile, const std::string& path);
 
 // The part of path up to its last ":" or "\", without a trailing "\":
