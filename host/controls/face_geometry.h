@@ -42,6 +42,9 @@ constexpr int16_t kFrameTwips = 60;
 constexpr int16_t kPictureMiddleWidthTwips = kPictureWidthTwips - 2 * kFrameTwips;    // 840
 constexpr int16_t kPictureMiddleHeightTwips = kPictureHeightTwips - 2 * kFrameTwips;  // 255
 constexpr int16_t kCaptionOffsetTwips = 20;
+// The pictures are 64 x 25 pixels whatever the screen: their own twips per
+// pixel, used for the pieces' source rectangles.
+constexpr int kPictureTwipsPerPixel = kPictureWidthTwips / 64;  // 15
 // The caption label's fixed height.
 constexpr int16_t kCaptionHeightTwips = 195;
 

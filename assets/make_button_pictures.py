@@ -1,0 +1,168 @@
+#!/usr/bin/env python3
+"""Draws the Command button's six state pictures and the dialog's two marks.
+
+    python3 assets/make_button_pictures.py [OUTPUT_FOLDER]
+
+Writes 24-bit BMP files (default: the folder of this script):
+  button_normal.bmp, button_highlight.bmp, button_pressed.bmp,
+  button_selected.bmp, button_highlightselect.bmp, button_disable.bmp
+      64 x 25 pixels. Only the outer band of 4 pixels is ever drawn by the
+      button: from the outside in a margin in the dialog beige with rounded,
+      anti-aliased corners, a 1-pixel border and an inner band (1 + 1 + 2
+      pixels; the pressed picture 2 + 1 + 1). The interior holds the face
+      tone and is not used.
+  mark_empty.bmp, mark_filled.bmp
+      12 x 12 pixels: an empty square box, and the same box with a filled
+      blue square inside.
+Plain Python, no image library. Running it twice gives the same bytes.
+"""
+import os
+import struct
+import sys
+
+WIDTH, HEIGHT = 64, 25
+BEIGE = (236, 233, 216)
+BORDER = (0, 60, 116)
+FACE = (243, 243, 238)
+
+
+def mix(a, b, t):
+    """a blended towards b by t (0..1)."""
+    return tuple(int(round(x + (y - x) * t)) for x, y in zip(a, b))
+
+
+def write_bmp(path, pixels):
+    """pixels: rows top to bottom of (red, green, blue)."""
+    height = len(pixels)
+    width = len(pixels[0])
+    row_size = (width * 3 + 3) & ~3
+    image_size = row_size * height
+    header = struct.pack('<2sIHHI', b'BM', 54 + image_size, 0, 0, 54)
+    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0,
+                       image_size, 2835, 2835, 0, 0)
+    body = bytearray()
+    for row in reversed(pixels):
+        for red, green, blue in row:
+            body += bytes((blue, green, red))
+        body += b'\0' * (row_size - width * 3)
+    with open(path, 'wb') as out:
+        out.write(header + info + bytes(body))
+
+
+def ring(pixels, inset, colour_at):
+    """Paints the one-pixel ring `inset` pixels in from the edge; colour_at
+    (side, x, y) gives each pixel's colour, side one of top/bottom/left/right."""
+    left, top = inset, inset
+    right, bottom = WIDTH - 1 - inset, HEIGHT - 1 - inset
+    for x in range(left, right + 1):
+        pixels[top][x] = colour_at('top', x, top)
+        pixels[bottom][x] = colour_at('bottom', x, bottom)
+    for y in range(top + 1, bottom):
+        pixels[y][left] = colour_at('left', left, y)
+        pixels[y][right] = colour_at('right', right, y)
+
+
+def round_corners(pixels, inset):
+    """Rounds the border ring at `inset`: its corner pixel takes the margin's
+    colour half way, the pixels beside it a quarter, as an anti-aliased arc."""
+    right, bottom = WIDTH - 1 - inset, HEIGHT - 1 - inset
+    for cx, cy, dx, dy in ((inset, inset, 1, 1), (right, inset, -1, 1),
+                           (inset, bottom, 1, -1), (right, bottom, -1, -1)):
+        pixels[cy][cx] = mix(pixels[cy][cx], BEIGE, 0.5)
+        for x, y in ((cx + dx, cy), (cx, cy + dy)):
+            pixels[y][x] = mix(pixels[y][x], BEIGE, 0.25)
+        # The inner band's corner pixel leans towards the border it meets.
+        ix, iy = cx + dx, cy + dy
+        pixels[iy][ix] = mix(pixels[iy][ix], pixels[cy][cx], 0.3)
+
+
+def button(border, margin, bands):
+    """margin: width of the beige margin; bands: list of colour_at functions
+    for the inner band rings, outermost first."""
+    pixels = [[FACE] * WIDTH for _ in range(HEIGHT)]
+    for inset in range(margin):
+        ring(pixels, inset, lambda side, x, y: BEIGE)
+    ring(pixels, margin, lambda side, x, y: border)
+    for i, band in enumerate(bands):
+        ring(pixels, margin + 1 + i, band)
+    round_corners(pixels, margin)
+    return pixels
+
+
+def fade(start, end, y, top, bottom):
+    return mix(start, end, (y - top) / max(1, bottom - top))
+
+
+def normal_band(depth):
+    bottom_rows = [(214, 208, 197), (226, 223, 214)]  # next to the border, then inner
+
+    def colour(side, x, y):
+        if side == 'top':
+            return (243, 243, 238)
+        if side == 'bottom':
+            return bottom_rows[depth]
+        if side == 'left':
+            return fade((253, 253, 252), (236, 235, 230), y, 2, HEIGHT - 3)
+        return fade((236, 235, 230), (226, 223, 214), y, 2, HEIGHT - 3)
+    return colour
+
+
+def amber_band(depth):
+    top_rows = [(255, 240, 207), (253, 216, 137)]
+    bottom_rows = [(229, 151, 0), (248, 179, 48)]
+
+    def colour(side, x, y):
+        if side == 'top':
+            return top_rows[depth]
+        if side == 'bottom':
+            return bottom_rows[depth]
+        return (252, 202, 105)
+    return colour
+
+
+def blue_band(side, x, y):
+    return {'top': (206, 231, 255), 'bottom': (105, 130, 238)}.get(side, (169, 197, 239))
+
+
+def pressed_band(side, x, y):
+    return {'top': (209, 204, 193), 'left': (215, 212, 203),
+            'bottom': (242, 241, 238), 'right': (236, 234, 228)}[side]
+
+
+def disable_band(side, x, y):
+    return (245, 244, 234)
+
+
+def mark(filled):
+    box = (28, 81, 128)
+    inside = (255, 255, 255)
+    blue = (33, 72, 214)
+    pixels = [[inside] * 12 for _ in range(12)]
+    for i in range(12):
+        pixels[0][i] = pixels[11][i] = pixels[i][0] = pixels[i][11] = box
+    if filled:
+        for y in range(3, 9):
+            for x in range(3, 9):
+                pixels[y][x] = blue
+    return pixels
+
+
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
+    highlight = button(BORDER, 1, [amber_band(0), amber_band(1)])
+    pictures = {
+        'button_normal.bmp': button(BORDER, 1, [normal_band(0), normal_band(1)]),
+        'button_highlight.bmp': highlight,
+        'button_highlightselect.bmp': highlight,
+        'button_selected.bmp': button(BORDER, 1, [blue_band, blue_band]),
+        'button_pressed.bmp': button(BORDER, 2, [pressed_band]),
+        'button_disable.bmp': button((201, 199, 186), 1, [disable_band, disable_band]),
+        'mark_empty.bmp': mark(False),
+        'mark_filled.bmp': mark(True),
+    }
+    for name, pixels in pictures.items():
+        write_bmp(os.path.join(out, name), pixels)
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,134 @@
+#include "win32_font.h"
+
+#include <cmath>
+
+const wchar_t kUiFontFace[] = L"\xFF2D\xFF33 \xFF30\x30B4\x30B7\x30C3\x30AF";  // ＭＳ Ｐゴシック
+
+namespace {
+
+// Faces that show Japanese, tried in turn when the requested one cannot.
+const wchar_t* const kFallbackFaces[] = {
+    L"MS PGothic",
+    L"\xFF2D\xFF33 \x30B4\x30B7\x30C3\x30AF",  // ＭＳ ゴシック
+    L"MS UI Gothic",
+    L"IPAPGothic",
+    L"IPAGothic",
+    L"VL PGothic",
+    L"TakaoPGothic",
+    L"Noto Sans CJK JP",
+    L"Meiryo",
+};
+
+HFONT CreateFace(const std::wstring& face, int height, int weight, bool italic,
+                 bool underline, bool strikeout, BYTE charset) {
+  return CreateFontW(height, 0, 0, 0, weight, italic, underline, strikeout, charset,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+}
+
+// A screen-compatible device context with `font` selected, released on exit.
+class FontDc {
+ public:
+  explicit FontDc(HFONT font) : dc_(CreateCompatibleDC(nullptr)) {
+    if (dc_ != nullptr) old_ = SelectObject(dc_, font);
+  }
+  ~FontDc() {
+    if (dc_ == nullptr) return;
+    SelectObject(dc_, old_);
+    DeleteDC(dc_);
+  }
+  FontDc(const FontDc&) = delete;
+  FontDc& operator=(const FontDc&) = delete;
+  HDC Get() const { return dc_; }
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_ = nullptr;
+};
+
+}  // namespace
+
+UiFont::~UiFont() {
+  if (handle_ != nullptr) DeleteObject(handle_);
+}
+
+UiFont& UiFont::operator=(UiFont&& other) noexcept {
+  if (this != &other) {
+    if (handle_ != nullptr) DeleteObject(handle_);
+    handle_ = other.Release();
+  }
+  return *this;
+}
+
+int FontHeightForPoints(double points, int dotsPerInch) {
+  return -static_cast<int>(std::lround(points * dotsPerInch / 72.0));
+}
+
+bool FontShowsJapanese(HFONT font) {
+  if (font == nullptr) return false;
+  FontDc dc(font);
+  if (dc.Get() == nullptr) return false;
+  const wchar_t sample[] = L"\x8A2D\x5B9A";  // 設定
+  WORD glyphs[2] = {0xFFFF, 0xFFFF};
+  if (GetGlyphIndicesW(dc.Get(), sample, 2, glyphs, GGI_MARK_NONEXISTING_GLYPHS) != 2) {
+    return false;
+  }
+  return glyphs[0] != 0xFFFF && glyphs[1] != 0xFFFF && glyphs[0] != 0 && glyphs[1] != 0;
+}
+
+std::wstring SelectedFaceName(HFONT font) {
+  FontDc dc(font);
+  if (dc.Get() == nullptr) return std::wstring();
+  wchar_t face[LF_FACESIZE] = {};
+  const int length = GetTextFaceW(dc.Get(), LF_FACESIZE, face);
+  return length > 0 ? std::wstring(face) : std::wstring();
+}
+
+UiFont CreateJapaneseFont(const std::wstring& face, double points, int weight,
+                          bool italic, bool underline, bool strikeout,
+                          BYTE charset, int dotsPerInch) {
+  const int height = FontHeightForPoints(points, dotsPerInch);
+  UiFont first(CreateFace(face, height, weight, italic, underline, strikeout, charset));
+  if (FontShowsJapanese(first.Handle())) return first;
+  for (const wchar_t* fallback : kFallbackFaces) {
+    UiFont candidate(CreateFace(fallback, height, weight, italic, underline, strikeout,
+                                SHIFTJIS_CHARSET));
+    if (FontShowsJapanese(candidate.Handle())) return candidate;
+  }
+  return first;
+}
+
+UiFont CreateUiFont(int dotsPerInch) {
+  return CreateJapaneseFont(kUiFontFace, kUiFontPoints, kUiFontWeight, false, false,
+                            false, kUiFontCharset, dotsPerInch);
+}
+
+std::wstring WideFromUtf8(const std::string& text) {
+  if (text.empty()) return std::wstring();
+  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(),
+                                         static_cast<int>(text.size()), nullptr, 0);
+  if (length <= 0) return std::wstring();
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &wide[0],
+                      length);
+  return wide;
+}
+
+std::string Utf8FromWide(const std::wstring& text) {
+  if (text.empty()) return std::string();
+  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0, nullptr, nullptr);
+  if (length <= 0) return std::string();
+  std::string narrow(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &narrow[0],
+                      length, nullptr, nullptr);
+  return narrow;
+}
+
+int ScreenDotsPerInch() {
+  HDC screen = GetDC(nullptr);
+  if (screen == nullptr) return 96;
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
