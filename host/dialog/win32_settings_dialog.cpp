@@ -1,3 +1,9 @@
 #include "win32_settings_dialog.h"
 
-void ShowSettingsDialogModal(ProfileApi&, const std::string&) {}
+#include "host_settings.h"
+#include "win32_settings_form.h"
+
+void ShowSettingsDialogModal(ProfileApi& profile, const std::string& hostFolder) {
+  SettingsForm form(HostSettings, profile, hostFolder);
+  if (form.Load()) form.ShowModal();
+}

@@ -1,0 +1,46 @@
+// The settings dialog's layout in twips: the form's outer size, where it is
+// placed on the screen, and every control's place and size relative to its
+// parent (the form, or the inner panel Pic_C(0) for the controls down to
+// lbl_Fname(0)). Labels sized to their text carry only a place (w = h = 0).
+#pragma once
+
+struct TwipsRect {
+  int x, y, w, h;
+};
+
+struct TwipsPoint {
+  int x, y;
+};
+
+namespace dialog_layout {
+
+constexpr int kFormWidth = 7440;
+constexpr int kFormHeight = 3645;
+
+// On the form.
+constexpr TwipsRect kPanel{180, 240, 7035, 2475};        // Pic_C(0)
+constexpr TwipsRect kCredit{180, 2880, 0, 0};            // lbl(7)
+constexpr TwipsRect kUrl{180, 3120, 0, 0};               // lbl_URL
+constexpr TwipsRect kSetButton{4860, 3000, 1155, 375};   // Cmd_Set
+constexpr TwipsRect kCancelButton{6060, 3000, 1155, 375};  // Cmd_Can
+
+// Inside Pic_C(0).
+constexpr TwipsRect kCaptionFrame{300, 300, 1695, 315};  // Shape3(3)
+constexpr TwipsRect kCaption{300, 360, 1665, 195};       // lbl(15), centred
+// Img_BGM(i) and lbl_BGM(i), by source: 0 none, 1 audio CD, 2 music file.
+constexpr TwipsRect kMarks[3] = {
+    {420, 1140, 195, 195}, {420, 840, 195, 195}, {420, 1440, 195, 195}};
+constexpr TwipsRect kSourceLabels[3] = {
+    {660, 1140, 0, 0}, {660, 840, 0, 0}, {660, 1440, 0, 0}};
+constexpr TwipsRect kRepeatCombo{1680, 780, 615, 300};   // BGM_Repeat
+constexpr TwipsRect kRepeatLabel{2340, 840, 0, 0};       // lbl(14)
+constexpr TwipsRect kFileButton{420, 1740, 615, 315};    // Cmd_File(0)
+constexpr TwipsRect kFileLabel{1080, 1740, 5595, 495};   // lbl_Fname(0)
+
+}  // namespace dialog_layout
+
+// The form's top-left corner for a screen of screenWidth x screenHeight
+// twips: ((screen - form) \ 2, (screen - form) \ 3), each difference divided
+// as whole numbers with truncation toward zero.
+TwipsPoint DialogPlacement(int screenWidth, int screenHeight, int formWidth,
+                           int formHeight);

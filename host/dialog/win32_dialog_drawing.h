@@ -1,0 +1,46 @@
+// Drawing helpers of the settings dialog: what the form runtime's windowless
+// controls (labels, shapes, images) and its line drawing would draw, painted
+// straight into a form's persistent backing image.
+//
+// - PaintGradientLines: one-pixel lines from x 0 to `width` for every y from
+//   0 to `height` inclusive, each in the colour `colourOf(y, height)` gives.
+// - DrawLabel: a transparent label: UTF-8 text drawn with DrawTextW in the
+//   given font and colour; `flags` are DrawText flags (DT_CENTER, DT_WORDBREAK
+//   ...). LabelSize measures a label sized to its text.
+// - DrawRectangleBorder: a one-pixel rectangle outline (a shape with no fill).
+// - DrawPicture: a bitmap copied unscaled at (x, y), as an image control
+//   with stretching off shows it.
+// - GdiObject: an owned GDI object (pen, brush, bitmap), deleted at the end.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "dialog_gradient.h"
+
+class GdiObject {
+ public:
+  GdiObject() = default;
+  explicit GdiObject(HGDIOBJ handle) : handle_(handle) {}
+  ~GdiObject() {
+    if (handle_) DeleteObject(handle_);
+  }
+  GdiObject(const GdiObject&) = delete;
+  GdiObject& operator=(const GdiObject&) = delete;
+  HGDIOBJ Handle() const { return handle_; }
+
+ private:
+  HGDIOBJ handle_ = nullptr;
+};
+
+void PaintGradientLines(HDC dc, int width, int height,
+                        LineColour (*colourOf)(int y, int height));
+
+void DrawLabel(HDC dc, const RECT& box, const std::wstring& text, HFONT font,
+               COLORREF colour, UINT flags);
+SIZE LabelSize(HDC dc, const std::wstring& text, HFONT font);
+
+void DrawRectangleBorder(HDC dc, const RECT& box, COLORREF colour);
+
+void DrawPicture(HDC dc, HBITMAP picture, int x, int y);

@@ -1,0 +1,91 @@
+#include "win32_open_file.h"
+
+#include <commdlg.h>
+
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kRecordSize = 76;  // OPENFILENAME_SIZE_VERSION_400W
+constexpr DWORD kBufferLength = 255;
+
+// The record ends with the template name (no pvReserved, dwReserved,
+// FlagsEx): 76 bytes on this 32-bit target.
+static_assert(offsetof(OPENFILENAMEW, lpTemplateName) + sizeof(LPCWSTR) ==
+                  kRecordSize,
+              "the open-file record is 76 bytes on this target");
+
+// Filter entry and pattern, each NUL-terminated, then the closing NUL.
+const wchar_t kFilter[] =
+    L"BGM\uFF8C\uFF67\uFF72\uFF99 (MP3 WAV)\0*.MP3;*.WAV\0";
+// "ﾌｧｲﾙを開く"
+const wchar_t kTitle[] = L"\uFF8C\uFF67\uFF72\uFF99\u3092\u958B\u304F";
+
+std::wstring WideFromAnsi(const std::string& text) {
+  if (text.empty()) return std::wstring();
+  const int n = MultiByteToWideChar(CP_ACP, 0, text.data(),
+                                    static_cast<int>(text.size()), nullptr, 0);
+  if (n <= 0) return std::wstring();
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                      &wide[0], n);
+  return wide;
+}
+
+// The ANSI form of a wide text; false when a character had no ANSI spelling.
+bool AnsiFromWide(const std::wstring& wide, std::string* text) {
+  text->clear();
+  if (wide.empty()) return true;
+  BOOL lossy = FALSE;
+  const int n =
+      WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(),
+                          static_cast<int>(wide.size()), nullptr, 0, nullptr,
+                          &lossy);
+  if (n <= 0) return false;
+  text->assign(static_cast<std::size_t>(n), '\0');
+  lossy = FALSE;
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(),
+                      static_cast<int>(wide.size()), &(*text)[0], n, nullptr,
+                      &lossy);
+  return !lossy;
+}
+
+std::string AnsiPath(const std::wstring& path) {
+  std::string ansi;
+  if (AnsiFromWide(path, &ansi)) return ansi;
+  wchar_t shortPath[MAX_PATH];
+  const DWORD n = GetShortPathNameW(path.c_str(), shortPath, MAX_PATH);
+  std::string shortAnsi;
+  if (n > 0 && n < MAX_PATH && AnsiFromWide(shortPath, &shortAnsi))
+    return shortAnsi;
+  return ansi;
+}
+
+}  // namespace
+
+OpenFileResult ShowOpenFileWindow(HWND owner, const std::string& startFolder) {
+  std::vector<wchar_t> fileName(kBufferLength + 1, L'\0');
+  std::vector<wchar_t> fileTitle(kBufferLength + 1, L'\0');
+  const std::wstring folder = WideFromAnsi(startFolder);
+
+  OPENFILENAMEW record;
+  std::memset(&record, 0, sizeof record);
+  record.lStructSize = kRecordSize;
+  record.hwndOwner = owner;
+  record.hInstance = GetModuleHandleW(nullptr);
+  record.lpstrFilter = kFilter;
+  record.lpstrFile = fileName.data();
+  record.nMaxFile = kBufferLength;
+  record.lpstrFileTitle = fileTitle.data();
+  record.nMaxFileTitle = kBufferLength;
+  record.lpstrInitialDir = folder.c_str();
+  record.lpstrTitle = kTitle;
+  record.Flags = 0;
+
+  OpenFileResult chosen;
+  chosen.result = GetOpenFileNameW(&record) ? 1 : 0;
+  if (chosen.result > 0) chosen.fileName = AnsiPath(fileName.data());
+  return chosen;
+}

@@ -1,0 +1,406 @@
+#include "win32_settings_form.h"
+
+#include <shellapi.h>
+
+#include <string>
+
+#include "dialog_gradient.h"
+#include "dialog_layout.h"
+#include "host_resources.h"
+#include "settings_dialog.h"
+#include "twips.h"
+#include "win32_dialog_button.h"
+#include "win32_dialog_drawing.h"
+#include "win32_font.h"
+#include "win32_form.h"
+#include "win32_mark_pictures.h"
+#include "win32_open_file.h"
+#include "win32_window_animation.h"
+
+namespace {
+
+using namespace dialog_layout;
+
+// Posted by the buttons' Click handlers: the form is unloaded once the
+// button's own message has returned, not from inside it.
+constexpr UINT kCloseMessage = WM_APP + 1;
+constexpr int kComboId = 100;
+constexpr int kFileButtonId = 101;
+constexpr int kSetButtonId = 102;
+constexpr int kCancelButtonId = 103;
+// Items the open combo list shows before it scrolls.
+constexpr int kComboVisibleItems = 10;
+// The combo's closed height: 300 twips.
+constexpr int kComboHeightTwips = 300;
+
+const char kFormCaption[] = "<Nocteva>";
+const char kCreditText[] = "Nocteva  wire net screensaver  Ver.1.0.0";
+const char kUrlText[] = "https://nocteva.example.org/";
+const char* const kSourceTexts[SettingsDialog::kSourceCount] = {
+    "なし", "音楽CD", "MP3、WAV"};
+const char kRepeatText[] = "曲目をﾘﾋﾟｰﾄ";
+const char kCaptionText[] = "BGM";
+const COLORREF kBlack = RGB(0, 0, 0);
+const COLORREF kWhite = RGB(255, 255, 255);
+
+std::wstring WideFromAnsi(const std::string& text) {
+  if (text.empty()) return std::wstring();
+  const int n = MultiByteToWideChar(CP_ACP, 0, text.data(),
+                                    static_cast<int>(text.size()), nullptr, 0);
+  if (n <= 0) return std::wstring();
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                      &wide[0], n);
+  return wide;
+}
+
+std::string AnsiFromWide(const std::wstring& wide) {
+  if (wide.empty()) return std::string();
+  const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(),
+                                    static_cast<int>(wide.size()), nullptr, 0,
+                                    nullptr, nullptr);
+  if (n <= 0) return std::string();
+  std::string text(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
+                      &text[0], n, nullptr, nullptr);
+  return text;
+}
+
+char LocaleDecimalSeparator() {
+  char separator[8] = {0};
+  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator,
+                     sizeof separator) > 0 &&
+      separator[0] != '\0')
+    return separator[0];
+  return '.';
+}
+
+FormOptions DialogOptions() {
+  FormOptions options;
+  options.kind = FormKind::kDialog;
+  options.caption = kFormCaption;
+  options.backColor = RGB(192, 192, 192);
+  options.showInTaskbar = true;
+  options.icon = LoadIconA(GetModuleHandleA(nullptr),
+                           MAKEINTRESOURCEA(IDI_NOCTEVA));
+  return options;
+}
+
+FormOptions PanelOptions() {
+  FormOptions options;
+  options.kind = FormKind::kChild;
+  options.backColor = RGB(224, 224, 224);
+  return options;
+}
+
+}  // namespace
+
+struct SettingsForm::Parts {
+  Parts(HostSettingsRecord& settings, ProfileApi& profile,
+        const std::string& hostFolder)
+      : model(settings, profile, hostFolder),
+        twipsX(ScreenTwipsPerPixelX()),
+        twipsY(ScreenTwipsPerPixelY()),
+        font(CreateUiFont(ScreenDotsPerInch())),
+        urlFont(CreateJapaneseFont(kUiFontFace, kUiFontPoints, kUiFontWeight,
+                                   false, true, false, kUiFontCharset,
+                                   ScreenDotsPerInch())),
+        form(DialogOptions()) {}
+
+  RECT Pixels(const TwipsRect& r) const {
+    return RECT{TwipsToPixels(r.x, twipsX), TwipsToPixels(r.y, twipsY),
+                TwipsToPixels(r.x + r.w, twipsX),
+                TwipsToPixels(r.y + r.h, twipsY)};
+  }
+  // A label sized to its text at a twips place.
+  RECT TextBox(const TwipsRect& place, const std::wstring& text,
+               HFONT labelFont) const {
+    const SIZE size = LabelSize(form.BackingDC(), text, labelFont);
+    const RECT origin = Pixels(place);
+    return RECT{origin.left, origin.top, origin.left + size.cx,
+                origin.top + size.cy};
+  }
+
+  bool MakeWindows();
+  void OnFormLoad();
+  void PaintForm();
+  void PaintPanel();
+  void ShowSource();
+  void OnPanelMouseDown(const FormMouse& mouse);
+  void ChooseFile();
+  void Save();
+  void OpenWebPage();
+  bool OverUrl() const;
+  bool OnFormMessage(UINT message, WPARAM wParam, LPARAM lParam,
+                     LRESULT* result);
+
+  SettingsDialog model;
+  int twipsX, twipsY;
+  UiFont font;
+  UiFont urlFont;
+  MarkPictures marks;
+  Form form;
+  std::unique_ptr<Form> panel;  // Pic_C(0), a child of the form
+  HWND combo = nullptr;
+  std::unique_ptr<DialogButton> fileButton;
+  std::unique_ptr<DialogButton> setButton;
+  std::unique_ptr<DialogButton> cancelButton;
+  POINT animPoint = {0, 0};
+  RECT urlBox = {0, 0, 0, 0};
+  bool urlPressed = false;
+};
+
+bool SettingsForm::Parts::MakeWindows() {
+  if (!form.Create()) return false;
+  form.OnLoad = [this] { OnFormLoad(); };
+  form.OnResize = [this] {
+    PaintForm();
+    PaintPanel();
+  };
+  form.OnUnload = [this] { AnimateClose(form.Handle(), animPoint); };
+  form.OnMessage = [this](UINT m, WPARAM w, LPARAM l, LRESULT* r) {
+    return OnFormMessage(m, w, l, r);
+  };
+  form.OnMouseDown = [this](const FormMouse& mouse) {
+    urlPressed = mouse.button == kLeftButton && OverUrl();
+  };
+  form.OnMouseUp = [this](const FormMouse& mouse) {
+    const bool click = urlPressed && mouse.button == kLeftButton && OverUrl();
+    urlPressed = false;
+    if (click) OpenWebPage();
+  };
+
+  // The inner panel and the controls on it.
+  FormOptions panelOptions = PanelOptions();
+  panelOptions.parent = form.Handle();
+  panel.reset(new Form(panelOptions));
+  if (panel->Create()) {
+    panel->OnMouseDown = [this](const FormMouse& mouse) {
+      OnPanelMouseDown(mouse);
+    };
+    panel->OnResize = [this] { PaintPanel(); };
+    const RECT p = Pixels(kPanel);
+    panel->MovePixels(p.left, p.top, p.right - p.left, p.bottom - p.top);
+    panel->Show();
+  }
+  HWND panelWindow = panel->Handle() ? panel->Handle() : form.Handle();
+
+  const RECT c = Pixels(kRepeatCombo);
+  combo = CreateWindowExW(
+      0, L"COMBOBOX", L"",
+      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN |
+          CBS_AUTOHSCROLL,
+      c.left, c.top, c.right - c.left, 400, panelWindow,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kComboId)),
+      GetModuleHandleW(nullptr), nullptr);
+  if (combo) {
+    SendMessageW(combo, WM_SETFONT, reinterpret_cast<WPARAM>(font.Handle()),
+                 FALSE);
+    // The closed box is 300 twips high, whatever the font makes of it.
+    RECT closed;
+    GetWindowRect(combo, &closed);
+    const int want = TwipsToPixels(kComboHeightTwips, twipsY);
+    const LRESULT field = SendMessageW(combo, CB_GETITEMHEIGHT, (WPARAM)-1, 0);
+    if (field != CB_ERR && field + want - (closed.bottom - closed.top) > 0)
+      SendMessageW(combo, CB_SETITEMHEIGHT, (WPARAM)-1,
+                   field + want - (closed.bottom - closed.top));
+    const LRESULT item = SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0);
+    const int listHeight =
+        want + (item > 0 ? static_cast<int>(item) : 16) * kComboVisibleItems + 2;
+    SetWindowPos(combo, nullptr, 0, 0, c.right - c.left, listHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  fileButton.reset(new DialogButton(panelWindow, kFileButton, "...",
+                                    kFileButtonId));
+  setButton.reset(new DialogButton(form.Handle(), kSetButton, "設定",
+                                   kSetButtonId));
+  cancelButton.reset(new DialogButton(form.Handle(), kCancelButton, "ｷｬﾝｾﾙ",
+                                      kCancelButtonId));
+  fileButton->SetClickHandler([this] { ChooseFile(); });
+  setButton->SetClickHandler([this] { Save(); });
+  cancelButton->SetClickHandler(
+      [this] { PostMessageW(form.Handle(), kCloseMessage, 0, 0); });
+  return true;
+}
+
+// The form's load event, step by step; a step that fails is skipped.
+void SettingsForm::Parts::OnFormLoad() {
+  const TwipsPoint place = DialogPlacement(
+      GetSystemMetrics(SM_CXSCREEN) * twipsX,
+      GetSystemMetrics(SM_CYSCREEN) * twipsY, kFormWidth, kFormHeight);
+  form.Move(place.x, place.y, kFormWidth, kFormHeight);
+
+  fileButton->Initialize();
+  setButton->Initialize();
+  cancelButton->Initialize();
+
+  if (combo) EnableWindow(combo, FALSE);
+  model.Load();
+  ShowSource();
+
+  if (combo) {
+    SetWindowTextW(combo, WideFromAnsi(model.RepeatText()).c_str());
+    for (const std::string& item : model.RepeatItems())
+      SendMessageW(combo, CB_ADDSTRING, 0,
+                   reinterpret_cast<LPARAM>(WideFromAnsi(item).c_str()));
+  }
+  PaintPanel();
+
+  POINT pointer;
+  if (GetCursorPos(&pointer)) {
+    animPoint.x = static_cast<SHORT>(pointer.x);
+    animPoint.y = static_cast<SHORT>(pointer.y);
+  } else {
+    animPoint = POINT{0, 0};
+  }
+  AnimateOpen(form.Handle(), animPoint);
+  SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+}
+
+// The marks and the enabling of the combo box and the file button as the
+// model has them now.
+void SettingsForm::Parts::ShowSource() {
+  if (combo) EnableWindow(combo, model.RepeatEnabled() ? TRUE : FALSE);
+  fileButton->SetEnabled(model.FileButtonEnabled());
+  PaintPanel();
+}
+
+void SettingsForm::Parts::PaintForm() {
+  HDC dc = form.BackingDC();
+  if (!dc) return;
+  const SIZE size = form.ClientSize();
+  PaintGradientLines(dc, size.cx, size.cy, FormLineColour);
+  const std::wstring credit = WideFromUtf8(kCreditText);
+  DrawLabel(dc, TextBox(kCredit, credit, font.Handle()), credit, font.Handle(),
+            kWhite, DT_SINGLELINE | DT_NOCLIP);
+  const std::wstring url = WideFromUtf8(kUrlText);
+  urlBox = TextBox(kUrl, url, urlFont.Handle());
+  DrawLabel(dc, urlBox, url, urlFont.Handle(), kWhite,
+            DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
+  form.Refresh();
+}
+
+void SettingsForm::Parts::PaintPanel() {
+  if (!panel) return;
+  HDC dc = panel->BackingDC();
+  if (!dc || !panel->Handle()) return;
+  const SIZE size = panel->ClientSize();
+  PaintGradientLines(dc, size.cx, size.cy, PanelLineColour);
+
+  DrawRectangleBorder(dc, Pixels(kCaptionFrame), kBlack);
+  DrawLabel(dc, Pixels(kCaption), WideFromUtf8(kCaptionText), font.Handle(),
+            kBlack, DT_CENTER | DT_SINGLELINE | DT_NOCLIP);
+  for (int i = 0; i < SettingsDialog::kSourceCount; ++i) {
+    const RECT mark = Pixels(kMarks[i]);
+    DrawPicture(dc, model.MarkFilled(i) ? marks.Filled() : marks.Empty(),
+                mark.left, mark.top);
+    const std::wstring text = WideFromUtf8(kSourceTexts[i]);
+    DrawLabel(dc, TextBox(kSourceLabels[i], text, font.Handle()), text,
+              font.Handle(), kBlack, DT_SINGLELINE | DT_NOCLIP);
+  }
+  const std::wstring repeat = WideFromUtf8(kRepeatText);
+  DrawLabel(dc, TextBox(kRepeatLabel, repeat, font.Handle()), repeat,
+            font.Handle(), kBlack, DT_SINGLELINE | DT_NOCLIP);
+
+  // lbl_Fname(0): a single border, the path wrapped inside it.
+  const RECT box = Pixels(kFileLabel);
+  DrawRectangleBorder(dc, box, kBlack);
+  RECT inside = {box.left + 2, box.top + 2, box.right - 2, box.bottom - 2};
+  DrawLabel(dc, inside, WideFromAnsi(model.FileLabel()), font.Handle(), kBlack,
+            DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+  panel->Refresh();
+}
+
+void SettingsForm::Parts::OnPanelMouseDown(const FormMouse& mouse) {
+  const POINT at = {mouse.x, mouse.y};
+  for (int i = 0; i < SettingsDialog::kSourceCount; ++i) {
+    const std::wstring text = WideFromUtf8(kSourceTexts[i]);
+    const RECT mark = Pixels(kMarks[i]);
+    const RECT label = TextBox(kSourceLabels[i], text, font.Handle());
+    if (PtInRect(&mark, at) || PtInRect(&label, at)) {
+      model.ChooseSource(i);
+      ShowSource();
+      return;
+    }
+  }
+}
+
+void SettingsForm::Parts::ChooseFile() {
+  const OpenFileResult chosen =
+      ShowOpenFileWindow(form.Handle(), model.StartFolder());
+  model.FileChosen(chosen.result, chosen.fileName);
+  PaintPanel();
+}
+
+void SettingsForm::Parts::Save() {
+  std::wstring text;
+  if (combo) {
+    const int length = GetWindowTextLengthW(combo);
+    text.assign(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
+    const int got = GetWindowTextW(combo, &text[0], length + 1);
+    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  }
+  model.Save(AnsiFromWide(text), LocaleDecimalSeparator());
+  PostMessageW(form.Handle(), kCloseMessage, 0, 0);
+}
+
+void SettingsForm::Parts::OpenWebPage() {
+  SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+  ShellExecuteA(form.Handle(), "open", kUrlText, "", "", SW_SHOWNORMAL);
+  SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+}
+
+bool SettingsForm::Parts::OverUrl() const {
+  POINT at;
+  if (!GetCursorPos(&at) || !ScreenToClient(form.Handle(), &at)) return false;
+  return PtInRect(&urlBox, at) != FALSE;
+}
+
+bool SettingsForm::Parts::OnFormMessage(UINT message, WPARAM wParam,
+                                        LPARAM, LRESULT* result) {
+  switch (message) {
+    case kCloseMessage:
+      form.Unload();
+      *result = 0;
+      return true;
+    case WM_SETCURSOR:
+      if (reinterpret_cast<HWND>(wParam) == form.Handle() && OverUrl()) {
+        SetCursor(LoadCursorA(nullptr, IDC_HAND));
+        *result = TRUE;
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+SettingsForm::SettingsForm(HostSettingsRecord& settings, ProfileApi& profile,
+                           const std::string& hostFolder)
+    : parts_(new Parts(settings, profile, hostFolder)) {}
+
+SettingsForm::~SettingsForm() = default;
+
+bool SettingsForm::Load() {
+  if (!parts_->MakeWindows()) return false;
+  return parts_->form.Load();
+}
+
+void SettingsForm::ShowModal() { parts_->form.ShowModal(); }
+void SettingsForm::Unload() { parts_->form.Unload(); }
+
+HWND SettingsForm::FormWindow() const { return parts_->form.Handle(); }
+HWND SettingsForm::PanelWindow() const {
+  return parts_->panel ? parts_->panel->Handle() : nullptr;
+}
+HWND SettingsForm::RepeatCombo() const { return parts_->combo; }
+HWND SettingsForm::FileButton() const { return parts_->fileButton->Handle(); }
+HWND SettingsForm::SetButton() const { return parts_->setButton->Handle(); }
+HWND SettingsForm::CancelButton() const {
+  return parts_->cancelButton->Handle();
+}
+HDC SettingsForm::FormImage() const { return parts_->form.BackingDC(); }
+HDC SettingsForm::PanelImage() const {
+  return parts_->panel ? parts_->panel->BackingDC() : nullptr;
+}

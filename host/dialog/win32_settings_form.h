@@ -1,0 +1,52 @@
+// SettingsForm: the settings dialog Velmora_P as a Win32 form. It holds the
+// dialog's windows (the form "<Nocteva>", the inner panel Pic_C(0), the
+// combo box BGM_Repeat and the three Command buttons), paints the two
+// gradients and the windowless controls (labels, the caption frame, the
+// marks, the file label) into the forms' backing images, and turns the
+// form's events into calls of the platform-free SettingsDialog.
+//
+// Load() makes every window and runs the form's load steps (placement,
+// Initialize of the buttons, marks and enabling, combo text and list, file
+// label, the opening animation from the mouse position); ShowModal() shows
+// it and returns once it has been unloaded (Cmd_Set after saving, Cmd_Can,
+// the close box), each way with the closing animation. The windows are
+// released in reverse order of their making when the object goes.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "host_settings.h"
+#include "profile_api.h"
+
+class SettingsForm {
+ public:
+  SettingsForm(HostSettingsRecord& settings, ProfileApi& profile,
+               const std::string& hostFolder);
+  ~SettingsForm();
+  SettingsForm(const SettingsForm&) = delete;
+  SettingsForm& operator=(const SettingsForm&) = delete;
+
+  bool Load();
+  void ShowModal();
+  // Unloads the form as Cmd_Can does.
+  void Unload();
+
+  // Windows, for tests: the form, the panel, the combo box, and the
+  // buttons Cmd_File(0), Cmd_Set and Cmd_Can.
+  HWND FormWindow() const;
+  HWND PanelWindow() const;
+  HWND RepeatCombo() const;
+  HWND FileButton() const;
+  HWND SetButton() const;
+  HWND CancelButton() const;
+  // The form's and the panel's backing images.
+  HDC FormImage() const;
+  HDC PanelImage() const;
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};

@@ -1,0 +1,77 @@
+// Where the dialog is placed on the screen and the colours of its two
+// background gradients.
+#include "dialog_gradient.h"
+#include "dialog_layout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DialogPlacement, CentresAcrossAndAThirdDown) {
+  struct Case {
+    int screenW, screenH, left, top;
+  };
+  const Case cases[] = {
+      {19200, 15360, 5880, 3905},  // 1280 x 1024 at 15 twips per pixel
+      {15360, 11520, 3960, 2625},  // 1024 x 768
+      {7441, 3646, 0, 0},          // one twip to spare: truncated
+      {7443, 3648, 1, 1},
+      {7440, 3645, 0, 0},
+      // A screen smaller than the form: truncation toward zero.
+      {7437, 3641, -1, -1},
+      {7435, 3638, -2, -2},
+  };
+  for (const Case& c : cases) {
+    const TwipsPoint p = DialogPlacement(c.screenW, c.screenH,
+                                         dialog_layout::kFormWidth,
+                                         dialog_layout::kFormHeight);
+    EXPECT_EQ(c.left, p.x) << c.screenW << " x " << c.screenH;
+    EXPECT_EQ(c.top, p.y) << c.screenW << " x " << c.screenH;
+  }
+}
+
+TEST(DialogGradient, ShadeFollowsHalfASineWave) {
+  struct Case {
+    int y, height, shade;
+  };
+  const Case cases[] = {
+      {0, 200, 0},
+      {200, 200, 0},    // 220 |sin(3.142)| = 0.09
+      {100, 200, 220},  // the middle
+      {50, 200, 156},   // 220 sin(0.7855) = 155.57
+      {150, 200, 156},
+      {1, 200, 3},      // 220 sin(0.01571) = 3.456
+      {33, 100, 189},   // 220 sin(1.0369) = 189.38
+            {0, 0, 0},        // no surface, no gradient
+      {5, -3, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.shade, GradientShade(c.y, c.height))
+        << "y " << c.y << " of " << c.height;
+  }
+}
+
+TEST(DialogGradient, FormIsBlueAndPanelGrey) {
+  struct Case {
+    int y, height;
+    LineColour form, panel;
+  };
+  const Case cases[] = {
+      {0, 200, {0, 0, 30}, {30, 30, 30}},
+      {100, 200, {220, 220, 250}, {250, 250, 250}},
+      {200, 200, {0, 0, 30}, {30, 30, 30}},
+      {50, 200, {156, 156, 186}, {186, 186, 186}},
+  };
+  for (const Case& c : cases) {
+    const LineColour f = FormLineColour(c.y, c.height);
+    const LineColour p = PanelLineColour(c.y, c.height);
+    EXPECT_EQ(c.form.r, f.r) << c.y;
+    EXPECT_EQ(c.form.g, f.g) << c.y;
+    EXPECT_EQ(c.form.b, f.b) << c.y;
+    EXPECT_EQ(c.panel.r, p.r) << c.y;
+    EXPECT_EQ(c.panel.g, p.g) << c.y;
+    EXPECT_EQ(c.panel.b, p.b) << c.y;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+// A profile seam for the dialog's tests: every write is recorded in order
+// (section, key, value, file); reads find nothing; files never open.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "profile_api.h"
+
+struct ProfileWrite {
+  std::string section, key, value, file;
+  bool operator==(const ProfileWrite& o) const {
+    return section == o.section && key == o.key && value == o.value &&
+           file == o.file;
+  }
+};
+
+class RecordingProfile : public ProfileApi {
+ public:
+  std::size_t GetProfileString(const char*, const char*, const char* defaultValue,
+                               char* buffer, std::size_t size,
+                               const char*) override {
+    std::string value(defaultValue ? defaultValue : "");
+    value = value.substr(0, size ? size - 1 : 0);
+    if (size) {
+      value.copy(buffer, value.size());
+      buffer[value.size()] = '\0';
+    }
+    return value.size();
+  }
+  bool WriteProfileString(const char* section, const char* key,
+                          const char* value, const char* file) override {
+    writes.push_back({section, key, value, file});
+    return true;
+  }
+  bool OpenForReading(const std::string&) override { return false; }
+
+  std::vector<ProfileWrite> writes;
+};

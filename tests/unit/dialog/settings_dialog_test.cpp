@@ -1,0 +1,259 @@
+// The settings dialog's logic: what the form shows after load and after a
+// source is chosen, how a chosen file updates the settings, and the three
+// keys that saving writes, in order and in their number forms.
+#include "settings_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "recording_profile.h"
+
+namespace {
+
+const char kHost[] = "C:\\Saver";
+const char kIni[] = "C:\\Saver\\Nocteva.ini";
+// The keys as their code page 932 bytes.
+const std::string kKind = "BGM\x8B\xE6\x95\xAA";
+const std::string kRepeat = "BGM\xD8\xCB\xDF\xB0\xC4";
+const std::string kFile = "BGM\xCC\xA7\xB2\xD9";
+
+struct Shown {
+  bool marks[3];
+  bool repeatEnabled;
+  bool fileButtonEnabled;
+};
+
+Shown ShownBy(const SettingsDialog& dialog) {
+  return Shown{{dialog.MarkFilled(0), dialog.MarkFilled(1), dialog.MarkFilled(2)},
+               dialog.RepeatEnabled(),
+               dialog.FileButtonEnabled()};
+}
+
+void ExpectShown(const Shown& want, const SettingsDialog& dialog,
+                 const std::string& context) {
+  const Shown got = ShownBy(dialog);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(want.marks[i], got.marks[i]) << context << ": mark " << i;
+  }
+  EXPECT_EQ(want.repeatEnabled, got.repeatEnabled) << context << ": combo";
+  EXPECT_EQ(want.fileButtonEnabled, got.fileButtonEnabled)
+      << context << ": file button";
+}
+
+struct SourceCase {
+  int kind;
+  Shown shown;
+};
+
+// A kind outside 0..2 fills no mark and enables neither control.
+const SourceCase kSourceCases[] = {
+    {0, {{true, false, false}, false, false}},
+    {1, {{false, true, false}, true, false}},
+    {2, {{false, false, true}, false, true}},
+    {3, {{false, false, false}, false, false}},
+    {-1, {{false, false, false}, false, false}},
+    {32767, {{false, false, false}, false, false}},
+};
+
+TEST(SettingsDialog, LoadShowsTheSourceOfTheSettings) {
+  for (const SourceCase& c : kSourceCases) {
+    HostSettingsRecord settings;
+    settings.BgmKind = static_cast<int16_t>(c.kind);
+    RecordingProfile profile;
+    SettingsDialog dialog(settings, profile, kHost);
+    dialog.Load();
+    ExpectShown(c.shown, dialog, "load kind " + std::to_string(c.kind));
+    EXPECT_TRUE(profile.writes.empty());
+  }
+}
+
+TEST(SettingsDialog, ChoosingASourceReplacesTheLastChoice) {
+  // Every source chosen after every loaded kind: the new choice alone counts.
+  for (const SourceCase& loaded : kSourceCases) {
+    for (int source = 0; source < 3; ++source) {
+      HostSettingsRecord settings;
+      settings.BgmKind = static_cast<int16_t>(loaded.kind);
+      RecordingProfile profile;
+      SettingsDialog dialog(settings, profile, kHost);
+      dialog.Load();
+      dialog.ChooseSource(source);
+      const std::string context = "kind " + std::to_string(loaded.kind) +
+                                  " then source " + std::to_string(source);
+      EXPECT_EQ(source, settings.BgmKind) << context;
+      ExpectShown(kSourceCases[source].shown, dialog, context);
+    }
+  }
+}
+
+TEST(SettingsDialog, LoadFillsTheComboAndTheFileLabel) {
+  struct Case {
+    int16_t repeat;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, ""}, Case{7, "7"}, Case{30, "30"},
+                        Case{-4, "-4"}, Case{1234, "1234"}}) {
+    HostSettingsRecord settings;
+    settings.BgmRepeat = c.repeat;
+    settings.BgmFile = "D:\\Music\\night.mp3";
+    RecordingProfile profile;
+    SettingsDialog dialog(settings, profile, kHost);
+    dialog.Load();
+    EXPECT_EQ(c.text, dialog.RepeatText()) << c.repeat;
+    EXPECT_EQ("D:\\Music\\night.mp3", dialog.FileLabel());
+  }
+
+  HostSettingsRecord settings;
+  RecordingProfile profile;
+  SettingsDialog dialog(settings, profile, kHost);
+  dialog.Load();
+  dialog.Load();  // loading again does not add to the list
+  std::vector<std::string> want{""};
+  for (int i = 1; i <= 30; ++i) want.push_back(std::to_string(i));
+  EXPECT_EQ(want, dialog.RepeatItems());
+  EXPECT_EQ("", dialog.FileLabel());
+}
+
+TEST(SettingsDialog, AChosenFileUpdatesFileLabelAndStartFolder) {
+  struct Case {
+    long result;
+    std::string returned;
+    const char* file;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {1, "E:\\Songs\\rain.wav", "E:\\Songs\\rain.wav", "E:\\Songs"},
+      {1, std::string("E:\\a.mp3\0junk", 13), "E:\\a.mp3", "E:"},
+      {5, "\\\\server\\share\\x.mp3", "\\\\server\\share\\x.mp3",
+       "\\\\server\\share"},
+      // Cancelled or failed: everything stays.
+      {0, "E:\\Songs\\rain.wav", "C:\\Old\\old.mp3", "C:\\Old"},
+      {-1, "E:\\Songs\\rain.wav", "C:\\Old\\old.mp3", "C:\\Old"},
+  };
+  for (const Case& c : cases) {
+    HostSettingsRecord settings;
+    settings.BgmFile = "C:\\Old\\old.mp3";
+    settings.BgmFolder = "C:\\Old";
+    RecordingProfile profile;
+    SettingsDialog dialog(settings, profile, kHost);
+    dialog.Load();
+    EXPECT_EQ("C:\\Old", dialog.StartFolder());
+    dialog.FileChosen(c.result, c.returned);
+    EXPECT_EQ(c.file, settings.BgmFile) << c.returned;
+    EXPECT_EQ(c.file, dialog.FileLabel()) << c.returned;
+    EXPECT_EQ(c.folder, settings.BgmFolder) << c.returned;
+    EXPECT_EQ(c.folder, dialog.StartFolder()) << c.returned;
+    EXPECT_TRUE(profile.writes.empty());
+  }
+}
+
+std::vector<ProfileWrite> ThreeKeys(const std::string& kind,
+                                    const std::string& repeat,
+                                    const std::string& file) {
+  return {{"Section", kKind, kind, kIni},
+          {"Section", kRepeat, repeat, kIni},
+          {"Section", kFile, file, kIni}};
+}
+
+TEST(SettingsDialog, SavingWritesTheThreeKeysInOrder) {
+  struct Case {
+    int16_t kind;
+    const char* combo;
+    const char* kindText;
+    const char* repeatText;
+    int16_t repeat;
+  };
+  const Case cases[] = {
+      {0, "", " 0", " 0", 0},
+      {1, "3", " 1", " 3", 3},
+      {2, "30", " 2", " 30", 30},
+      {-3, "7", "-3", " 7", 7},
+      {5, " 12 ", " 5", " 12", 12},  // a kind outside 0..2 as it was
+      {1, "2.5", " 1", " 2", 2},      // halves to the even neighbour
+      {1, "3.5", " 1", " 4", 4},
+      {1, "-2.5", " 1", "-2", -2},
+      {1, "2.7", " 1", " 3", 3},
+      {1, "-6", " 1", "-6", -6},
+      {1, "&H10", " 1", " 16", 16},
+      {1, "abc", " 1", " 0", 0},      // not a number
+      {1, "3x", " 1", " 0", 0},
+      {1, " ", " 1", " 0", 0},
+      {1, "32767", " 1", " 32767", 32767},
+      {1, "-32768", " 1", "-32768", -32768},
+      {1, "32768", " 1", " 0", 0},    // outside the 16-bit range
+      {1, "-32769", " 1", " 0", 0},
+      {1, "1e9", " 1", " 0", 0},
+  };
+  for (const Case& c : cases) {
+    HostSettingsRecord settings;
+    settings.BgmKind = c.kind;
+    settings.BgmRepeat = 9;
+    settings.BgmFile = "D:\\m.mp3";
+    RecordingProfile profile;
+    SettingsDialog dialog(settings, profile, kHost);
+    dialog.Load();
+    dialog.Save(c.combo);
+    EXPECT_EQ(ThreeKeys(c.kindText, c.repeatText, "D:\\m.mp3"), profile.writes)
+        << "combo '" << c.combo << "'";
+    EXPECT_EQ(c.repeat, settings.BgmRepeat) << "combo '" << c.combo << "'";
+    EXPECT_EQ(c.kind, settings.BgmKind);
+  }
+}
+
+TEST(SettingsDialog, SavingUsesTheLocaleDecimalSeparator) {
+  HostSettingsRecord settings;
+  RecordingProfile profile;
+  SettingsDialog dialog(settings, profile, kHost);
+  dialog.Load();
+  dialog.Save("3,5", ',');
+  EXPECT_EQ(ThreeKeys(" 0", " 4", ""), profile.writes);
+}
+
+TEST(SettingsDialog, SavingAfterTheUserActsWritesWhatWasChosen) {
+  struct Case {
+    const char* name;
+    std::vector<int> sources;  // chosen in this order
+    bool pickFile;
+    const char* kindText;
+    const char* file;
+  };
+  const Case cases[] = {
+      // The file source with no file chosen stores " 2" and an empty name.
+      {"file source, no file", {2}, false, " 2", ""},
+      {"file source, file picked", {2}, true, " 2", "E:\\Songs\\rain.wav"},
+      // A file picked, then another source: the file is kept and saved.
+      {"file then CD", {2, 1}, true, " 1", "E:\\Songs\\rain.wav"},
+      {"file then none", {2, 0}, true, " 0", "E:\\Songs\\rain.wav"},
+      {"nothing chosen", {}, false, " 7", ""},
+  };
+  for (const Case& c : cases) {
+    HostSettingsRecord settings;
+    settings.BgmKind = 7;
+    RecordingProfile profile;
+    SettingsDialog dialog(settings, profile, kHost);
+    dialog.Load();
+    for (std::size_t i = 0; i < c.sources.size(); ++i) {
+      dialog.ChooseSource(c.sources[i]);
+      if (i == 0 && c.pickFile) dialog.FileChosen(1, "E:\\Songs\\rain.wav");
+    }
+    EXPECT_EQ(c.file, dialog.FileLabel()) << c.name;
+    // The combo text counts whatever the source, enabled or not.
+    dialog.Save("4");
+    EXPECT_EQ(ThreeKeys(c.kindText, " 4", c.file), profile.writes) << c.name;
+  }
+}
+
+TEST(SettingsDialog, SavingAtADriveRootWritesBesideTheHost) {
+  HostSettingsRecord settings;
+  RecordingProfile profile;
+  SettingsDialog dialog(settings, profile, "C:\\");
+  dialog.Load();
+  dialog.Save("");
+  ASSERT_EQ(3u, profile.writes.size());
+  for (const ProfileWrite& w : profile.writes) {
+    EXPECT_EQ("C:\\\\Nocteva.ini", w.file);
+  }
+}
+
+}  // namespace
