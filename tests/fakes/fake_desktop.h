@@ -1,0 +1,42 @@
+// FakeDesktop: the desktop the host sees, for the entry procedure's and the
+// run form's tests. Top-level windows are a set of titles that the test
+// changes between events; every call is written to a shared call log:
+//   "FindWindow <title>", "ShowCursor TRUE|FALSE", "Message <text>",
+//   "StartProgram <path>", "EndProcess".
+#pragma once
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "desktop_api.h"
+
+class FakeDesktop final : public DesktopApi {
+ public:
+  explicit FakeDesktop(std::vector<std::string>& log) : log_(log) {}
+
+  // Titles of the top-level windows that exist now.
+  std::set<std::string> windows;
+  // Whether StartProgram manages to start the program.
+  bool startSucceeds = true;
+  // Whether a started program is still running.
+  bool programRunning = true;
+
+  // The cursor display counter, 0 at the start.
+  int cursorCount = 0;
+  // Text and caption of each message box shown.
+  std::vector<std::pair<std::string, std::string>> messages;
+
+  bool TopLevelWindowExists(const char* title) override;
+  int ShowCursor(bool show) override;
+  void ShowMessage(const std::string& textUtf8,
+                   const std::string& captionUtf8) override;
+  bool StartProgram(const std::string& path) override;
+  bool ProgramRunning() override;
+  void EndProcess() override;
+
+ private:
+  std::vector<std::string>& log_;
+  bool started_ = false;
+};
