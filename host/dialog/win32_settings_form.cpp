@@ -196,19 +196,27 @@ bool SettingsForm::Parts::MakeWindows() {
   if (combo) {
     SendMessageW(combo, WM_SETFONT, reinterpret_cast<WPARAM>(font.Handle()),
                  FALSE);
-    // The closed box is 300 twips high, whatever the font makes of it.
-    RECT closed;
-    GetWindowRect(combo, &closed);
     const int want = TwipsToPixels(kComboHeightTwips, twipsY);
-    const LRESULT field = SendMessageW(combo, CB_GETITEMHEIGHT, (WPARAM)-1, 0);
-    if (field != CB_ERR && field + want - (closed.bottom - closed.top) > 0)
-      SendMessageW(combo, CB_SETITEMHEIGHT, (WPARAM)-1,
-                   field + want - (closed.bottom - closed.top));
     const LRESULT item = SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0);
     const int listHeight =
         want + (item > 0 ? static_cast<int>(item) : 16) * kComboVisibleItems + 2;
     SetWindowPos(combo, nullptr, 0, 0, c.right - c.left, listHeight,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The closed box is 300 twips high, whatever the font makes of it: the
+    // selection field's height is corrected until the box has that height
+    // (the toolkit adds its own border, which differs between systems).
+    // What the field height means differs between toolkits, so the request
+    // is corrected by what each try gives.
+    LRESULT request =
+        SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    for (int attempt = 0; attempt < 4 && request != CB_ERR; ++attempt) {
+      RECT closed;
+      GetWindowRect(combo, &closed);
+      const int off = want - (closed.bottom - closed.top);
+      if (off == 0 || request + off <= 0) break;
+      request += off;
+      SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), request);
+    }
   }
 
   fileButton.reset(new DialogButton(panelWindow, kFileButton, "...",
@@ -389,6 +397,7 @@ bool SettingsForm::Load() {
 
 void SettingsForm::ShowModal() { parts_->form.ShowModal(); }
 void SettingsForm::Unload() { parts_->form.Unload(); }
+bool SettingsForm::Loaded() const { return parts_->form.Loaded(); }
 
 HWND SettingsForm::FormWindow() const { return parts_->form.Handle(); }
 HWND SettingsForm::PanelWindow() const {

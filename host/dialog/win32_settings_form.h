@@ -33,6 +33,7 @@ class SettingsForm {
   void ShowModal();
   // Unloads the form as Cmd_Can does.
   void Unload();
+  bool Loaded() const;
 
   // Windows, for tests: the form, the panel, the combo box, and the
   // buttons Cmd_File(0), Cmd_Set and Cmd_Can.

@@ -1,0 +1,277 @@
+// The settings dialog's Win32 form, made in this process: window identity
+// and placement, every control at its place, the combo box's text and list,
+// the two gradients and the marks in the backing images, and the handlers
+// driven by the messages a mouse sends.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dialog_gradient.h"
+#include "host_settings.h"
+#include "recording_profile.h"
+#include "win32_settings_form.h"
+
+namespace {
+
+constexpr int kTwips = 15;  // twips per pixel at 96 dpi, as Wine's screen
+
+// Dispatches what is queued (posted closes, paints); never waits.
+void Pump() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+RECT ScreenRect(HWND window) {
+  RECT r = {};
+  GetWindowRect(window, &r);
+  return r;
+}
+
+// A child's rectangle relative to its parent's client area.
+RECT ChildRect(HWND child) {
+  RECT r = ScreenRect(child);
+  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+std::string RgbText(COLORREF c) {
+  return std::to_string(GetRValue(c)) + "," + std::to_string(GetGValue(c)) +
+         "," + std::to_string(GetBValue(c));
+}
+
+std::string RgbText(LineColour c) {
+  return std::to_string(c.r) + "," + std::to_string(c.g) + "," +
+         std::to_string(c.b);
+}
+
+std::wstring ComboItem(HWND combo, int index) {
+  wchar_t text[64] = {0};
+  SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+std::wstring WindowText(HWND window) {
+  wchar_t text[256] = {0};
+  GetWindowTextW(window, text, 256);
+  return text;
+}
+
+LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
+
+class SettingsFormTest : public ::testing::Test {
+ protected:
+  void Open(int16_t kind, int16_t repeat = 0, const std::string& file = "") {
+    settings.BgmKind = kind;
+    settings.BgmRepeat = repeat;
+    settings.BgmFile = file;
+    settings.BgmFolder = "C:\\";
+    form.reset(new SettingsForm(settings, profile, "C:\\Saver"));
+    ASSERT_TRUE(form->Load());
+    Pump();
+  }
+  void TearDown() override {
+    if (form && form->Loaded()) form->Unload();
+    form.reset();
+    Pump();
+  }
+
+  // A press as the mouse gives it: over the window, down, up.
+  static void Press(HWND window, int x, int y, UINT down, UINT up) {
+    SendMessageW(window, WM_MOUSEMOVE, 0, At(x, y));
+    SendMessageW(window, down, down == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON,
+                 At(x, y));
+    SendMessageW(window, up, 0, At(x, y));
+  }
+
+  // Source i's mark is filled when its centre shows the blue square.
+  bool MarkLooksFilled(int source) {
+    static const int kMarkTop[3] = {1140, 840, 1440};
+    const COLORREF c = GetPixel(form->PanelImage(), 420 / kTwips + 6,
+                                kMarkTop[source] / kTwips + 6);
+    return GetBValue(c) > 150 && GetRValue(c) < 120;
+  }
+
+  HostSettingsRecord settings;
+  RecordingProfile profile;
+  std::unique_ptr<SettingsForm> form;
+};
+
+TEST_F(SettingsFormTest, IsTheCaptionedFixedWindowAtItsPlace) {
+  Open(0);
+  HWND window = form->FormWindow();
+  EXPECT_EQ(L"<Nocteva>", WindowText(window));
+  char found[32] = {0};
+  GetWindowTextA(FindWindowA(nullptr, "<Nocteva>"), found, sizeof found);
+  EXPECT_STREQ("<Nocteva>", found);
+
+  const LONG style = GetWindowLongW(window, GWL_STYLE);
+  EXPECT_TRUE(style & WS_CAPTION);
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+
+  const RECT r = ScreenRect(window);
+  EXPECT_EQ(7440 / kTwips, r.right - r.left);
+  EXPECT_EQ(3645 / kTwips, r.bottom - r.top);
+  const int screenW = GetSystemMetrics(SM_CXSCREEN) * kTwips;
+  const int screenH = GetSystemMetrics(SM_CYSCREEN) * kTwips;
+  EXPECT_NEAR((screenW - 7440) / 2 / kTwips, r.left, 1);
+  EXPECT_NEAR((screenH - 3645) / 3 / kTwips, r.top, 1);
+}
+
+TEST_F(SettingsFormTest, ControlsSitAtTheirTwipsPlaces) {
+  Open(0);
+  struct Case {
+    const char* name;
+    HWND window;
+    HWND parent;
+    int x, y, w, h;  // twips
+  };
+  const Case cases[] = {
+      {"Pic_C(0)", form->PanelWindow(), form->FormWindow(), 180, 240, 7035, 2475},
+      {"Cmd_Set", form->SetButton(), form->FormWindow(), 4860, 3000, 1155, 375},
+      {"Cmd_Can", form->CancelButton(), form->FormWindow(), 6060, 3000, 1155, 375},
+      {"Cmd_File(0)", form->FileButton(), form->PanelWindow(), 420, 1740, 615, 315},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(nullptr, c.window) << c.name;
+    EXPECT_EQ(c.parent, GetParent(c.window)) << c.name;
+    const RECT r = ChildRect(c.window);
+    EXPECT_EQ(c.x / kTwips, r.left) << c.name;
+    EXPECT_EQ(c.y / kTwips, r.top) << c.name;
+    EXPECT_EQ(c.w / kTwips, r.right - r.left) << c.name;
+    EXPECT_EQ(c.h / kTwips, r.bottom - r.top) << c.name;
+  }
+  HWND combo = form->RepeatCombo();
+  ASSERT_NE(nullptr, combo);
+  EXPECT_EQ(form->PanelWindow(), GetParent(combo));
+  const RECT r = ChildRect(combo);  // the closed box
+  EXPECT_EQ(1680 / kTwips, r.left);
+  EXPECT_EQ(780 / kTwips, r.top);
+  EXPECT_EQ(615 / kTwips, r.right - r.left);
+  EXPECT_EQ(300 / kTwips, r.bottom - r.top);
+}
+
+TEST_F(SettingsFormTest, ComboShowsTheRepeatTrackAndThirtyOneItems) {
+  struct Case {
+    int16_t repeat;
+    const wchar_t* text;
+  };
+  for (const Case& c : {Case{0, L""}, Case{7, L"7"}, Case{25, L"25"}}) {
+    Open(1, c.repeat);
+    HWND combo = form->RepeatCombo();
+    EXPECT_EQ(c.text, WindowText(combo)) << c.repeat;
+    ASSERT_EQ(31, SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    EXPECT_EQ(L"", ComboItem(combo, 0));
+    EXPECT_EQ(L"1", ComboItem(combo, 1));
+    EXPECT_EQ(L"30", ComboItem(combo, 30));
+    TearDown();
+  }
+}
+
+TEST_F(SettingsFormTest, LoadShowsTheSourceMarkAndEnabling) {
+  struct Case {
+    int16_t kind;
+    int filled;  // -1: none
+    bool combo, fileButton;
+  };
+  for (const Case& c : {Case{0, 0, false, false}, Case{1, 1, true, false},
+                        Case{2, 2, false, true}, Case{9, -1, false, false}}) {
+    Open(c.kind);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(i == c.filled, MarkLooksFilled(i)) << c.kind << " mark " << i;
+    EXPECT_EQ(c.combo, IsWindowEnabled(form->RepeatCombo()) != FALSE) << c.kind;
+    TearDown();
+  }
+}
+
+TEST_F(SettingsFormTest, BackingImagesHoldTheTwoGradients) {
+  Open(0);
+  struct Case {
+    const char* name;
+    HDC image;
+    HWND window;
+    LineColour (*colour)(int, int);
+  };
+  const Case cases[] = {
+      {"form", form->FormImage(), form->FormWindow(), FormLineColour},
+      {"panel", form->PanelImage(), form->PanelWindow(), PanelLineColour},
+  };
+  for (const Case& c : cases) {
+    RECT client;
+    GetClientRect(c.window, &client);
+    const int h = client.bottom;
+    // The left column, clear of every label and control.
+    for (int y : {0, h / 4, h / 2, h - 1}) {
+      EXPECT_EQ(RgbText(c.colour(y, h)), RgbText(GetPixel(c.image, 2, y)))
+          << c.name << " y " << y;
+    }
+  }
+  EXPECT_EQ("0,0,30", RgbText(GetPixel(form->FormImage(), 2, 0)));
+  EXPECT_EQ("30,30,30", RgbText(GetPixel(form->PanelImage(), 2, 0)));
+}
+
+TEST_F(SettingsFormTest, PressingOnAMarkOrLabelChoosesTheSource) {
+  struct Case {
+    const char* how;
+    int x, y;  // panel pixels
+    UINT down, up;
+    int source;
+  };
+  const Case cases[] = {
+      {"left on mark 1", 420 / kTwips + 5, 840 / kTwips + 5, WM_LBUTTONDOWN, WM_LBUTTONUP, 1},
+      {"right on mark 2", 420 / kTwips + 5, 1440 / kTwips + 5, WM_RBUTTONDOWN, WM_RBUTTONUP, 2},
+      {"left on label 0", 660 / kTwips + 8, 1140 / kTwips + 5, WM_LBUTTONDOWN, WM_LBUTTONUP, 0},
+      {"right on label 1", 660 / kTwips + 8, 840 / kTwips + 5, WM_RBUTTONDOWN, WM_RBUTTONUP, 1},
+  };
+  for (const Case& c : cases) {
+    Open(c.source == 0 ? 2 : 0);
+    Press(form->PanelWindow(), c.x, c.y, c.down, c.up);
+    EXPECT_EQ(c.source, settings.BgmKind) << c.how;
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(i == c.source, MarkLooksFilled(i)) << c.how << " mark " << i;
+    EXPECT_EQ(c.source == 1, IsWindowEnabled(form->RepeatCombo()) != FALSE)
+        << c.how;
+    TearDown();
+  }
+  // Beside every mark and label: nothing changes.
+  Open(2);
+  Press(form->PanelWindow(), 3, 3, WM_LBUTTONDOWN, WM_LBUTTONUP);
+  EXPECT_EQ(2, settings.BgmKind);
+  EXPECT_TRUE(MarkLooksFilled(2));
+}
+
+TEST_F(SettingsFormTest, SetSavesTheComboTextAndCloses) {
+  Open(1, 0, "D:\\m.mp3");
+  SetWindowTextW(form->RepeatCombo(), L"3.5");
+  Press(form->SetButton(), 10, 10, WM_LBUTTONDOWN, WM_LBUTTONUP);
+  Pump();
+  EXPECT_FALSE(form->Loaded());
+  EXPECT_EQ(nullptr, FindWindowA(nullptr, "<Nocteva>"));
+  ASSERT_EQ(3u, profile.writes.size());
+  EXPECT_EQ(" 1", profile.writes[0].value);
+  EXPECT_EQ(" 4", profile.writes[1].value);
+  EXPECT_EQ("D:\\m.mp3", profile.writes[2].value);
+  EXPECT_EQ("C:\\Saver\\Nocteva.ini", profile.writes[0].file);
+}
+
+TEST_F(SettingsFormTest, CancelAndCloseWriteNothing) {
+  Open(1, 5);
+  Press(form->CancelButton(), 10, 10, WM_LBUTTONDOWN, WM_LBUTTONUP);
+  Pump();
+  EXPECT_FALSE(form->Loaded());
+  EXPECT_TRUE(profile.writes.empty());
+
+  Open(1, 5);
+  SendMessageW(form->FormWindow(), WM_CLOSE, 0, 0);
+  Pump();
+  EXPECT_FALSE(form->Loaded());
+  EXPECT_TRUE(profile.writes.empty());
+}
+
+}  // namespace
