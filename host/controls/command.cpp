@@ -128,9 +128,11 @@ void Command::OnMouseUp(int button) {
     if (state_ == ButtonState::Hover) PaintFace(StatePicture::Normal);
     if (state_ == ButtonState::FocusedHover) PaintFace(StatePicture::HighLightSelect);
   }
-  // The release rule: any button, in any state but Focused.
-  if (state_ != ButtonState::Focused && enabled_) {
-    if (click_) click_();
+  // The release rule: any button, in any state but Focused. The handler is
+  // called from a copy, as it may destroy this button.
+  if (state_ != ButtonState::Focused && enabled_ && click_) {
+    const std::function<void()> handler = click_;
+    handler();
   }
 }
 

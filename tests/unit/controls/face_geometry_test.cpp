@@ -1,0 +1,152 @@
+// The face's nine-slice pieces in twips and pixels, the caption's place, and
+// the gradient colours as the control reads and passes them.
+#include "face_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "command.h"
+#include "recording_surface.h"
+
+std::ostream& operator<<(std::ostream& out, const TwipRect& r) {
+  return out << r.x << "," << r.y << " " << r.width << "x" << r.height;
+}
+std::ostream& operator<<(std::ostream& out, const PixelRect& r) {
+  return out << r.x << "," << r.y << " " << r.width << "x" << r.height;
+}
+
+namespace {
+
+struct SliceCase {
+  int16_t width, height;
+  TwipRect destinations[8];
+};
+
+// Sources are the same for every size: corners 60 x 60, the top and bottom
+// edges 840 across, the sides 255 down.
+const TwipRect kSources[8] = {
+    {0, 0, 60, 60},     {60, 0, 840, 60},  {900, 0, 60, 60},   {900, 60, 60, 255},
+    {900, 315, 60, 60}, {60, 315, 840, 60}, {0, 315, 60, 60},  {0, 60, 60, 255},
+};
+
+TEST(FramePieces, NineSliceForTheDialogsButtonSizes) {
+  const SliceCase cases[] = {
+      // Cmd_Set / Cmd_Can: edges stretched across to 1035, sides keep 255.
+      {1155, 375,
+       {{0, 0, 60, 60}, {60, 0, 1035, 60}, {1095, 0, 60, 60}, {1095, 60, 60, 255},
+        {1095, 315, 60, 60}, {60, 315, 1035, 60}, {0, 315, 60, 60}, {0, 60, 60, 255}}},
+      // Cmd_File(0): edges compressed to 495, sides to 195.
+      {615, 315,
+       {{0, 0, 60, 60}, {60, 0, 495, 60}, {555, 0, 60, 60}, {555, 60, 60, 195},
+        {555, 255, 60, 60}, {60, 255, 495, 60}, {0, 255, 60, 60}, {0, 60, 60, 195}}},
+  };
+  for (const SliceCase& c : cases) {
+    const auto pieces = FramePieces(c.width, c.height);
+    for (int i = 0; i < 8; ++i) {
+      EXPECT_EQ(pieces[i].destination, c.destinations[i]) << c.width << " piece " << i;
+      EXPECT_EQ(pieces[i].source, kSources[i]) << c.width << " piece " << i;
+    }
+  }
+}
+
+// PaintFace hands the surface the pieces in pixels; the sources in the
+// picture's own 64 x 25 pixels.
+TEST(FramePieces, PaintFaceDrawsThePiecesInPixels) {
+  struct Case {
+    int16_t width, height;
+    PixelRect destinations[8];
+  } cases[] = {
+      {1155, 375,
+       {{0, 0, 4, 4}, {4, 0, 69, 4}, {73, 0, 4, 4}, {73, 4, 4, 17},
+        {73, 21, 4, 4}, {4, 21, 69, 4}, {0, 21, 4, 4}, {0, 4, 4, 17}}},
+      {615, 315,
+       {{0, 0, 4, 4}, {4, 0, 33, 4}, {37, 0, 4, 4}, {37, 4, 4, 13},
+        {37, 17, 4, 4}, {4, 17, 33, 4}, {0, 17, 4, 4}, {0, 4, 4, 13}}},
+  };
+  const PixelRect sources[8] = {
+      {0, 0, 4, 4},   {4, 0, 56, 4},  {60, 0, 4, 4}, {60, 4, 4, 17},
+      {60, 21, 4, 4}, {4, 21, 56, 4}, {0, 21, 4, 4}, {0, 4, 4, 17},
+  };
+  for (const Case& c : cases) {
+    RecordingSurface surface;
+    surface.width = c.width;
+    surface.height = c.height;
+    Command button(surface, surface);
+    button.PaintFace(StatePicture::Selected);
+    ASSERT_EQ(surface.paints.size(), 1u);
+    const Paint& paint = surface.paints[0];
+    ASSERT_EQ(paint.destinations.size(), 8u);
+    EXPECT_EQ(paint.picture, StatePicture::Selected);
+    for (int i = 0; i < 8; ++i) {
+      EXPECT_EQ(paint.destinations[i], c.destinations[i]) << c.width << " piece " << i;
+      EXPECT_EQ(paint.sources[i], sources[i]) << c.width << " piece " << i;
+    }
+  }
+}
+
+TEST(FramePieces, PixelEdgesRoundSoPiecesStillMeet) {
+  // 12 twips per pixel (120 dpi): 60 -> 5, 1095 -> 91.25 -> 91, 1155 -> 96.
+  // The top edge ends in the pixel where the top-right corner begins.
+  EXPECT_EQ(ToPixels({1095, 0, 60, 60}, 12, 12), (PixelRect{91, 0, 5, 5}));
+  EXPECT_EQ(ToPixels({60, 0, 1035, 60}, 12, 12), (PixelRect{5, 0, 86, 5}));
+  EXPECT_EQ(TwipsToPixelEdge(22, 15), 1);
+  EXPECT_EQ(TwipsToPixelEdge(23, 15), 2);
+}
+
+TEST(CaptionPlace, TopIsHalfOfWhatTheCaptionAndOffsetLeave) {
+  EXPECT_DOUBLE_EQ(CaptionTop(375, 195), 80.0);
+  EXPECT_DOUBLE_EQ(CaptionTop(315, 195), 50.0);
+  EXPECT_DOUBLE_EQ(CaptionTop(420, 195), 102.5);
+  RecordingSurface surface;
+  surface.height = 315;
+  Command button(surface, surface);
+  button.PaintFace(StatePicture::Normal);
+  EXPECT_DOUBLE_EQ(button.Label().top, 50.0);
+  EXPECT_EQ(button.Label().height, 195);
+}
+
+TEST(GradientColours, LiteralsReadRedGreenBlue) {
+  struct Case {
+    const char* literal;
+    bool ok;
+    Rgb colour;
+  } cases[] = {
+      {kGradientLightLiteral, true, {255, 255, 255}},
+      {kGradientDarkLiteral, true, {0xC6, 0xC5, 0xD7}},
+      {"&h0a0B0c", true, {10, 11, 12}},
+      {"&HC6C5D", false, {}},
+      {"HC6C5D7X", false, {}},
+      {"&HC6C5DG", false, {}},
+  };
+  for (const Case& c : cases) {
+    Rgb colour{1, 2, 3};
+    EXPECT_EQ(ColourFromLiteral(c.literal, &colour), c.ok) << c.literal;
+    if (c.ok) {
+      EXPECT_EQ(colour.red, c.colour.red) << c.literal;
+      EXPECT_EQ(colour.green, c.colour.green) << c.literal;
+      EXPECT_EQ(colour.blue, c.colour.blue) << c.literal;
+    }
+  }
+}
+
+TEST(GradientColours, ChannelsTakeTheByteInTheHighByte) {
+  EXPECT_EQ(GradientChannel(0xC6), 0xC600);
+  EXPECT_EQ(GradientChannel(0xFF), 0xFF00);
+  EXPECT_EQ(GradientChannel(0x00), 0x0000);
+}
+
+TEST(GradientColours, DirectionAndRectangleOfTheFill) {
+  const FaceGradient upright = GradientFor(false, 77, 25);
+  EXPECT_EQ(upright.right, 76);
+  EXPECT_EQ(upright.bottom, 24);
+  EXPECT_EQ(upright.top, (Rgb{255, 255, 255}));
+  EXPECT_EQ(upright.bottomColour, (Rgb{0xC6, 0xC5, 0xD7}));
+  const FaceGradient inverted = GradientFor(true, 41, 21);
+  EXPECT_EQ(inverted.top, (Rgb{0xC6, 0xC5, 0xD7}));
+  EXPECT_EQ(inverted.bottomColour, (Rgb{255, 255, 255}));
+  EXPECT_EQ(inverted.right, 40);
+  EXPECT_EQ(inverted.bottom, 20);
+}
+
+}  // namespace
