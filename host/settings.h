@@ -25,7 +25,11 @@ void WriteSetting(ProfileApi& profile, const std::string& section,
                   const std::string& key, const std::string& value,
                   const std::string& file);
 
-// Fills HostSettings from hostFolder\Nocteva.ini; a missing file, section,
-// key or number leaves the defaults. decimalSeparator is the locale's.
+// Fills HostSettings from hostFolder\Nocteva.ini, starting from a zero and
+// empty record: a missing file, section, key or number leaves the defaults;
+// a number is floored to 16 bits (2.7 -> 2, -0.5 -> -1) or, outside them,
+// left 0; a music file that does not open is dropped, and a music-file
+// choice (kind 2) without one falls back to 0; BgmFolder is the file's
+// folder, or hostFolder without a file. decimalSeparator is the locale's.
 void LoadSettings(ProfileApi& profile, const std::string& hostFolder,
                   char decimalSeparator = '.');

@@ -57,16 +57,19 @@ double RadixValue(uint64_t bits) {
   if (bits <= 0xFFFFu) {
     return static_cast<int16_t>(static_cast<uint16_t>(bits));
   }
-  if (bits <= 0xFFFFFFFFu) {
-    return static_cast<int32_t>(static_cast<uint32_t>(bits));
-  }
-  return static_cast<double>(bits);
+  return static_cast<int32_t>(static_cast<uint32_t>(bits));
 }
 
-// Adds one digit to a radix literal; false once it no longer fits 32 bits.
+// Adds one digit to a radix literal; false, leaving it as it was, when the
+// literal would no longer fit 32 bits.
 bool AddRadixDigit(uint64_t* bits, int base, int digit) {
-  *bits = *bits * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
-  return *bits <= 0xFFFFFFFFu;
+  const uint64_t grown =
+      *bits * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
+  if (grown > 0xFFFFFFFFu) {
+    return false;
+  }
+  *bits = grown;
+  return true;
 }
 
 // Parses a plain decimal number held as "[-]digits[.digits][e[-]digits]".

@@ -123,6 +123,7 @@ TEST(LeadingNumber, IgnoresBlanksAndStopsAtTheFirstCharacterThatCannotGoOn) {
       {"1e3", 1000},    {"1e", 1},         {"1e+", 1},
       {"&H1F", 31},     {"&H 1F", 31},     {"&HFFFF", -1},
       {"&O17x", 15},    {"&Hx", 0},        {"1\t2\n3", 123},
+      {"&H7FFFFFFF1", 2147483647},
       {"-", 0},         {"+8", 8},
   };
   for (const ReadingCase& c : cases) {
