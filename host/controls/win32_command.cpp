@@ -101,6 +101,7 @@ class Win32Command::Window : public CommandSurface, public Timer {
   Window(HWND parent, const TwipPlacement& placement, int controlId)
       : tppX_(TwipsPerPixelFor(LOGPIXELSX)), tppY_(TwipsPerPixelFor(LOGPIXELSY)) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
+    clearBrush_.Reset(CreateSolidBrush(kClearColour));
     for (int i = 0; i < kStatePictureCount; ++i) {
       pictures_[i].Reset(LoadImageW(instance, MAKEINTRESOURCEW(kPictureIds[i]), IMAGE_BITMAP,
                                     0, 0, LR_CREATEDIBSECTION));
@@ -139,12 +140,9 @@ class Win32Command::Window : public CommandSurface, public Timer {
   int TwipsPerPixelY() const override { return tppY_; }
 
   void Clear() override {
-    if (backing_.Get() == nullptr) return;
-    HBRUSH brush = CreateSolidBrush(kClearColour);
-    if (brush == nullptr) return;
+    if (backing_.Get() == nullptr || clearBrush_.Get() == nullptr) return;
     RECT all = {0, 0, width_, height_};
-    FillRect(backingDc_.Get(), &all, brush);
-    DeleteObject(brush);
+    FillRect(backingDc_.Get(), &all, static_cast<HBRUSH>(clearBrush_.Get()));
   }
 
   bool FillGradient(const FaceGradient& gradient) override {
@@ -252,12 +250,16 @@ class Win32Command::Window : public CommandSurface, public Timer {
   void MouseUp(int button, WPARAM buttonsHeld);
 
   int tppX_, tppY_;
+  GdiObject clearBrush_;
   std::array<GdiObject, kStatePictureCount> pictures_;
   MemoryDc pictureDc_;
   GdiObject backing_;
   MemoryDc backingDc_;
   GdiObject captionFont_;
   FontDescription captionFontFor_;
+  // The caption as UTF-16, converted again only when its text changes.
+  std::string captionTextFor_;
+  std::wstring captionWide_;
   HWND window_ = nullptr;
   int width_ = 0, height_ = 0;
   bool timerEnabled_ = false;
@@ -293,7 +295,11 @@ HFONT Win32Command::Window::CaptionFont() {
 void Win32Command::Window::DrawCaption(HDC dc) {
   if (command_ == nullptr) return;
   const CaptionLabel& label = command_->Label();
-  const std::wstring text = WideFromUtf8(label.text);
+  if (label.text != captionTextFor_) {
+    captionTextFor_ = label.text;
+    captionWide_ = WideFromUtf8(label.text);
+  }
+  const std::wstring& text = captionWide_;
   RECT place;
   place.left = 0;
   place.right = width_;

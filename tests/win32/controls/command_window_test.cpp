@@ -36,7 +36,18 @@ constexpr Colour kDisabledBorder = {201, 199, 186};
 constexpr Colour kWhite = {255, 255, 255};
 constexpr Colour kLavender = {198, 197, 215};
 
+constexpr Colour kFormGreen = {10, 200, 30};
+
+// The test form paints itself green when asked to print its client area.
 LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PRINTCLIENT) {
+    RECT client;
+    GetClientRect(window, &client);
+    HBRUSH green = CreateSolidBrush(RGB(kFormGreen.red, kFormGreen.green, kFormGreen.blue));
+    FillRect(reinterpret_cast<HDC>(wParam), &client, green);
+    DeleteObject(green);
+    return 0;
+  }
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -199,6 +210,22 @@ TEST(CommandLooks, SmallButtonKeepsItsFrameAtTheEdges) {
     EXPECT_TRUE(Near(picture.At(1, y), kFrameBlue, 2)) << y;
     EXPECT_TRUE(Near(picture.At(39, y), kFrameBlue, 2)) << y;
   }
+}
+
+// A transparent background shows the form underneath instead of the face;
+// opaque again, the face is back.
+TEST(CommandLooks, TransparentBackgroundShowsTheContainer) {
+  ButtonOnForm form(1155, 375);
+  form.Logic().SetVisible(0);
+  {
+    ButtonOnForm::Picture picture(form.Button());
+    for (int y : {1, 12, 23}) {
+      EXPECT_TRUE(Near(picture.At(38, y), kFormGreen, 2)) << y << " " << picture.At(38, y);
+    }
+  }
+  form.Logic().SetVisible(1);
+  ButtonOnForm::Picture picture(form.Button());
+  EXPECT_TRUE(Near(picture.At(38, 1), kFrameBlue, 2));
 }
 
 // Dark caption pixels inside the caption's rows of the face, counted.
