@@ -256,6 +256,15 @@ TEST(CommandCaption, JapaneseCaptionIsDrawnInAJapaneseFont) {
   EXPECT_GT(DarkCaptionPixels(ButtonOnForm::Picture(captioned.Button())), 20);
 }
 
+// The second ctest entry runs this program under the Japanese code page;
+// there the caption must show just the same. This makes sure the entry
+// really got the code page it asks for.
+TEST(CommandCaption, RunsUnderTheCodePageItsEntryAsksFor) {
+  const char* expected = std::getenv("NOCTEVA_EXPECT_ACP");
+  if (expected == nullptr) GTEST_SKIP() << "no code page asked for";
+  EXPECT_EQ(GetACP(), static_cast<UINT>(std::atoi(expected)));
+}
+
 TEST(CommandCaption, WideTextRoundTripsThroughUtf8) {
   const std::string text = "\xEF\xBE\x8C\xEF\xBD\xA7\xEF\xBD\xB2\xEF\xBE\x99";  // ﾌｧｲﾙ
   const std::wstring wide = WideFromUtf8(text);
