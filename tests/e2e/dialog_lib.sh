@@ -1,0 +1,170 @@
+# shellcheck shell=bash disable=SC2034  # the sourcing scripts use the constants
+# Shared by the settings dialog's end-to-end scripts (dialog_*_test.sh): the
+# dialog started by Nocteva.scr /c, where its controls lie on the screen,
+# pointer presses and key presses as a person makes them, and the settings
+# file's bytes. Sourced after lib.sh.
+#
+#   start_dialog DIR            Nocteva.scr /c in DIR; DIALOG_PID, DIALOG_XID;
+#                               waits for the window and for it to be in front
+#   dialog_origin               sets CLIENT_X/Y (the form's client area) and
+#                               PANEL_X/Y (Pic_C(0)'s) in screen pixels
+#   press_at X Y [BUTTON]       pointer to X,Y, a moment's rest, button down
+#                               about 100 ms, up
+#   hold_keys KEYSYM...         each key down about 100 ms, then up (the window
+#                               with the focus gets them)
+#   dialog_children             window_probe's child list of "<Nocteva>"
+#   combo_line                  the combo box's edit line of that list
+#   line_geom LINE              WxH+X+Y of a child list line's rectangle
+#   mark_blue SHOT Y            blue pixels of the mark at panel row Y in a
+#                               fresh screenshot SHOT
+#   count_now SHOT GEOM COND    pixels satisfying COND in GEOM of a fresh
+#                               screenshot SHOT
+#   wait_count_ge MIN SECONDS CMD...  / wait_count_le MAX SECONDS CMD...
+#                               polls CMD's number until it reaches the bound
+#   wait_gone PID SECONDS       the program ended within SECONDS
+#   ini_bytes FILE              the file as hex bytes, one line
+#   expected_ini KIND REPEAT FILE  hex bytes of the settings file Wine's
+#                               profile functions write for those values
+
+DIALOG_TITLE='<Nocteva>'
+# The filled mark's blue square; dark text.
+MARK_BLUE='b >= 150 && r <= 120 && g <= 170'
+DARK='r + g + b < 300'
+# Places in pixels at 96 dpi (15 twips a pixel), from the dialog's layout.
+PANEL_LEFT=12; PANEL_TOP=16               # Pic_C(0) in the form's client area
+MARK_X=28                                 # Img_BGM(i) in the panel
+MARK_Y_NONE=76; MARK_Y_CD=56; MARK_Y_FILE=96
+LABEL_X=44                                # lbl_BGM(i) in the panel
+COMBO_X=112; COMBO_Y=52
+FILE_BUTTON_X=28; FILE_BUTTON_Y=116
+FILE_LABEL_X=72; FILE_LABEL_Y=116; FILE_LABEL_W=373; FILE_LABEL_H=33
+SET_X=324; CANCEL_X=404; BUTTON_Y=200; BUTTON_W=77; BUTTON_H=25
+
+start_dialog() {
+  local dir=$1 info
+  info=$(probe find "$DIALOG_TITLE")
+  if [ "$(kv found "$info")" = 1 ]; then
+    echo "       a window titled $DIALOG_TITLE is open before the start"
+    return 1
+  fi
+  wine_start "$dir" Nocteva.scr /c
+  DIALOG_PID=$WINE_PID
+  if ! DIALOG_XID=$(x_wait_window "$DIALOG_TITLE" 30); then
+    echo "       no visible window titled $DIALOG_TITLE within 30 s"
+    _show_program_output "$WINE_STDOUT" "$WINE_STDERR"
+    return 1
+  fi
+  wait_foreground "$DIALOG_TITLE"
+}
+
+dialog_origin() {
+  local info
+  info=$(probe find "$DIALOG_TITLE")
+  [ "$(kv found "$info")" = 1 ] || return 1
+  CLIENT_X=$(kv client_left "$info")
+  CLIENT_Y=$(kv client_top "$info")
+  PANEL_X=$((CLIENT_X + PANEL_LEFT))
+  PANEL_Y=$((CLIENT_Y + PANEL_TOP))
+}
+
+press_at() {
+  local button=${3:-1}
+  xdotool mousemove --sync "$1" "$2" || return 1
+  sleep 0.15
+  xdotool mousedown "$button" && sleep 0.1 && xdotool mouseup "$button"
+}
+
+hold_keys() {
+  local key
+  for key in "$@"; do
+    xdotool keydown "$key" && sleep 0.1 && xdotool keyup "$key" || return 1
+    sleep 0.05
+  done
+}
+
+dialog_children() {
+  probe children "$DIALOG_TITLE"
+}
+
+combo_line() {
+  dialog_children | grep ' class=Edit ' | head -n1
+}
+
+# The style word of a child list line.
+line_style() {
+  sed -n 's/.* style=\(0x[0-9a-f]*\) .*/\1/p' <<<"$1"
+}
+
+line_geom() {
+  local l t r b
+  l=$(sed -n 's/.* left=\(-*[0-9]*\) .*/\1/p' <<<"$1")
+  t=$(sed -n 's/.* top=\(-*[0-9]*\) .*/\1/p' <<<"$1")
+  r=$(sed -n 's/.* right=\(-*[0-9]*\) .*/\1/p' <<<"$1")
+  b=$(sed -n 's/.* bottom=\(-*[0-9]*\) .*/\1/p' <<<"$1")
+  [ -n "$l" ] && [ -n "$b" ] && echo "$((r - l))x$((b - t))+$l+$t"
+}
+
+# The title of a child list line (it stands last).
+line_title() {
+  sed -n 's/.* title=//p' <<<"$1" | tr -d '\r'
+}
+
+wait_gone() {
+  wine_wait "$1" "${2:-10}"
+}
+
+ini_bytes() {
+  od -An -v -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
+}
+
+# The keys as their code page 932 bytes; Wine's profile writer drops the
+# blank in front of a number and ends lines with CR LF.
+expected_ini() {
+  {
+    printf '[Section]\r\n'
+    printf 'BGM\x8b\xe6\x95\xaa=%s\r\n' "$1"
+    printf 'BGM\xd8\xcb\xdf\xb0\xc4=%s\r\n' "$2"
+    printf 'BGM\xcc\xa7\xb2\xd9=%s\r\n' "$3"
+  } | od -An -v -tx1 | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
+}
+
+# Number of pixels in GEOM (WxH+X+Y) of a fresh screenshot SHOT that
+# satisfy COND (see img_count).
+count_now() {
+  x_screenshot "$1" && img_count "$1" "$2" "$3"
+}
+
+# Polls COUNT_CMD (a command printing a number) until the number is at
+# least MIN (wait_count_ge) or at most MAX (wait_count_le), for up to
+# SECONDS; prints the last number.
+_wait_count() {
+  local op=$1 bound=$2 seconds=$3 n deadline
+  shift 3
+  deadline=$(($(date +%s%N) + seconds * 1000000000))
+  while :; do
+    n=$("$@")
+    if [[ "$n" =~ ^[0-9]+$ ]] &&
+       { { [ "$op" = ge ] && [ "$n" -ge "$bound" ]; } ||
+         { [ "$op" = le ] && [ "$n" -le "$bound" ]; }; }; then
+      echo "$n"
+      return 0
+    fi
+    [ "$(date +%s%N)" -lt "$deadline" ] || { echo "$n"; return 1; }
+    sleep 0.1
+  done
+}
+wait_count_ge() { _wait_count ge "$@"; }
+wait_count_le() { _wait_count le "$@"; }
+
+# 1 when a child list line's style has WS_DISABLED, 0 when not, empty when
+# the line holds no style.
+disabled() {
+  local style
+  style=$(line_style "$1")
+  [ -n "$style" ] && echo $(((style & 0x08000000) != 0))
+}
+
+mark_blue() {
+  x_screenshot "$1" &&
+    img_count "$1" "12x12+$((PANEL_X + MARK_X))+$((PANEL_Y + $2))" "$MARK_BLUE"
+}
