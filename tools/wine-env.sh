@@ -22,7 +22,8 @@
 #   wine_env_cleanup         end every process this shell started; if it owns the
 #                            session also wineserver and Xvfb (the trap calls it)
 #   wine_prefix_init         create and configure the prefix unless its stamp says done
-#   xvfb_start               private Xvfb (1280x1024x24) on a free display; exports DISPLAY
+#   xvfb_start [ARG...]      private Xvfb (1280x1024x24, more Xvfb ARGs) on a free display;
+#                            exports DISPLAY, sets XVFB_PID
 #   wineserver_start         persistent wineserver for WINEPREFIX, pid recorded
 #   wine_folder FILE...      fresh temporary folder (name with a space) holding copies
 #                            of FILEs; prints its path
@@ -128,7 +129,7 @@ xvfb_start() {
   for n in $(seq 90 199); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
     log="$WINE_ENV_TMP/logs/xvfb-$n.log"
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset "$@" \
       </dev/null >"$log" 2>&1 8>&- 9>&- &
     pid=$!
     ready=0
@@ -142,6 +143,7 @@ xvfb_start() {
     done
     if [ "$ready" = 1 ]; then
       _wine_env_xvfb_pid=$pid
+      XVFB_PID=$pid
       export DISPLAY=":$n"
       return 0
     fi

@@ -1,0 +1,32 @@
+// RunHack: from the command line to the exit code.
+#include "x11_hack_program.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "x11_hack_loop.h"
+#include "x11_hack_options.h"
+#include "x11_hack_window.h"
+#include "x11_stop_signals.h"
+
+int RunHack(int argc, char** argv) {
+  HackOptions options;
+  std::string error;
+  if (!ParseHackOptions(argc, argv, std::getenv("XSCREENSAVER_WINDOW"),
+                        &options, &error)) {
+    std::fprintf(stderr, "nocteva: %s\n%s\n", error.c_str(), kHackUsage);
+    return 1;
+  }
+  CatchStopSignals();
+  std::unique_ptr<HackWindow> window = OpenHackWindow(options, &error);
+  if (!window) {
+    std::fprintf(stderr, "nocteva: %s\n", error.c_str());
+    return 1;
+  }
+  {
+    HackLoop loop(*window, options);
+    loop.Run();
+  }
+  return 0;
+}

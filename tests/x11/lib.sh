@@ -1,0 +1,99 @@
+# shellcheck shell=bash
+# Shared by the end-to-end scripts of the hack nocteva: the assertions of
+# tests/e2e/lib.sh and the process tracking of tools/wine-env.sh (no Wine is
+# started), a private Xvfb, and a few helpers.
+#
+#   x11_begin [XVFB_ARG...]   private Xvfb (ended by the cleanup); DISPLAY set
+#   x11_cleanup_dir DIR       have the cleanup remove DIR (made by root or not)
+#   hack_start PROG ARG...    start PROG in the background (env: as exported);
+#                             HACK_PID, HACK_STDOUT, HACK_STDERR
+#   hack_ended PID SECONDS    0 once PID has ended within SECONDS, exit code
+#                             in WINE_EXIT_CODE; 1 while it still runs
+#   test_window W H           a W x H window held by x11_test_window at (0, 0);
+#                             TEST_WINDOW_ID, TEST_WINDOW_PID
+#   window_lit ID SECONDS     0 once window ID shows a pixel with blue in it
+#   window_shot ID FILE       PNG of what window ID shows
+#   hack_finish               removes the cleanup dirs, prints the tally, exits
+
+# shellcheck source=../e2e/lib.sh
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../e2e" && pwd)/lib.sh"
+
+_x11_dirs=()
+
+_x11_cleanup() {
+  wine_env_cleanup
+  local d
+  for d in "${_x11_dirs[@]}"; do
+    rm -rf -- "$d"
+  done
+  _x11_dirs=()
+}
+
+# shellcheck disable=SC2120  # the Xvfb arguments are optional
+x11_begin() {
+  trap '_x11_cleanup' EXIT
+  trap '_x11_cleanup; trap - EXIT; exit 130' INT
+  trap '_x11_cleanup; trap - EXIT; exit 143' TERM
+  if ! xvfb_start "$@"; then
+    echo "FAIL - no private Xvfb could be started"
+    exit 1
+  fi
+  wine_env_track "$XVFB_PID"
+}
+
+x11_cleanup_dir() { _x11_dirs+=("$1"); }
+
+hack_start() {
+  _wine_env_seq=$((_wine_env_seq + 1))
+  HACK_STDOUT="$WINE_ENV_TMP/logs/hack-$_wine_env_seq.stdout"
+  HACK_STDERR="$WINE_ENV_TMP/logs/hack-$_wine_env_seq.stderr"
+  "$@" </dev/null >"$HACK_STDOUT" 2>"$HACK_STDERR" 8>&- 9>&- &
+  HACK_PID=$!
+  wine_env_track "$HACK_PID"
+}
+
+hack_ended() { wine_wait "$1" "$2"; }
+
+test_window() {
+  local out
+  _wine_env_seq=$((_wine_env_seq + 1))
+  out="$WINE_ENV_TMP/logs/window-$_wine_env_seq.stdout"
+  "$TEST_WINDOW" create "$1" "$2" </dev/null >"$out" 2>&1 8>&- 9>&- &
+  TEST_WINDOW_PID=$!
+  wine_env_track "$TEST_WINDOW_PID"
+  TEST_WINDOW_ID=
+  for _ in $(seq 200); do
+    TEST_WINDOW_ID=$(grep -m1 '^0x' "$out")
+    [ -n "$TEST_WINDOW_ID" ] && return 0
+    wine_alive "$TEST_WINDOW_PID" || break
+    sleep 0.05
+  done
+  echo "       x11_test_window gave no window: $(cat "$out")"
+  return 1
+}
+
+window_shot() {
+  import -silent -window "$1" "png:$2"
+}
+
+window_lit() {
+  local id=$1 deadline shot="$WINE_ENV_TMP/lit-$1.png"
+  deadline=$(($(date +%s%N) + $2 * 1000000000))
+  while :; do
+    if window_shot "$id" "$shot" 2>/dev/null &&
+       [ "$(img_count "$shot" "" 'b > 0 && r == 0')" -gt 0 ]; then
+      return 0
+    fi
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+hack_finish() {
+  local d
+  for d in "${_x11_dirs[@]}"; do
+    rm -rf -- "$d"
+  done
+  _x11_dirs=()
+  e2e_finish
+}
