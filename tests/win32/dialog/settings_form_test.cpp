@@ -274,4 +274,28 @@ TEST_F(SettingsFormTest, CancelAndCloseWriteNothing) {
   EXPECT_TRUE(profile.writes.empty());
 }
 
+TEST_F(SettingsFormTest, PointerOverTheWebAddressShowsTheHand) {
+  Open(0);
+  HWND window = form->FormWindow();
+  struct Case {
+    const char* where;
+    int x, y;  // client pixels
+    LPCSTR cursor;
+  };
+  const Case cases[] = {
+      {"on the address", 180 / kTwips + 20, 3120 / kTwips + 5, IDC_HAND},
+      {"on the credit line", 180 / kTwips + 20, 2880 / kTwips + 5, IDC_ARROW},
+      {"right of the address", 4500 / kTwips, 3120 / kTwips + 5, IDC_ARROW},
+  };
+  for (const Case& c : cases) {
+    POINT at = {c.x, c.y};
+    ClientToScreen(window, &at);
+    ASSERT_TRUE(SetCursorPos(at.x, at.y));
+    SetCursor(nullptr);
+    SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(LoadCursorA(nullptr, c.cursor), GetCursor()) << c.where;
+  }
+}
+
 }  // namespace
