@@ -301,6 +301,23 @@ TEST(CommandMessages, LeftPressAndReleaseFocusesAndClicksOnce) {
   EXPECT_EQ(clicks, 2);
 }
 
+// No key clicks the button, whether it has the focus or not.
+TEST(CommandMessages, KeysDoNotClick) {
+  ButtonOnForm form(1155, 375);
+  int clicks = 0;
+  form.Logic().SetClickHandler([&] { ++clicks; });
+  SendMessageW(form.Button(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  SetFocus(form.Button());
+  ASSERT_EQ(form.Logic().State(), ButtonState::FocusedHover);
+  for (WPARAM key : {WPARAM{VK_SPACE}, WPARAM{VK_RETURN}}) {
+    SendMessageW(form.Button(), WM_KEYDOWN, key, 0);
+    SendMessageW(form.Button(), WM_CHAR, key, 0);
+    SendMessageW(form.Button(), WM_KEYUP, key, 0);
+  }
+  ButtonOnForm::Pump();
+  EXPECT_EQ(clicks, 0);
+}
+
 TEST(CommandMessages, ClickHandlerMayDestroyTheButton) {
   auto form = std::make_unique<ButtonOnForm>(1155, 375);
   HWND button = form->Button();
@@ -356,6 +373,28 @@ TEST(CommandLeaveWatch, TimerNoticesThePointerLeaving) {
   // Over the container: the running 100 ms timer sees it leave.
   ASSERT_TRUE(MovePointerOver(onForm, form.Form()));
   EXPECT_TRUE(WaitFor([&] { return form.Logic().State() == ButtonState::Idle; }));
+}
+
+// A Click handler that runs a modal loop (the file chooser does) still sees
+// the leave watch tick: the pointer moved away turns FocusedHover into
+// Focused while the handler waits.
+TEST(CommandLeaveWatch, TicksRunWhileTheClickHandlerWaits) {
+  ButtonOnForm form(1155, 375);
+  RECT rect;
+  GetWindowRect(form.Button(), &rect);
+  const POINT over = {rect.left + 10, rect.top + 10};
+  const POINT away = {rect.right + 20, rect.bottom + 20};
+  ASSERT_TRUE(MovePointerOver(over, form.Button()));
+  bool leftDuringClick = false;
+  form.Logic().SetClickHandler([&] {
+    if (MovePointerOver(away, form.Form())) {
+      leftDuringClick = WaitFor([&] { return form.Logic().State() == ButtonState::Focused; });
+    }
+  });
+  SendMessageW(form.Button(), WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+  SendMessageW(form.Button(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+  SendMessageW(form.Button(), WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+  EXPECT_TRUE(leftDuringClick);
 }
 
 }  // namespace
