@@ -265,6 +265,19 @@ TEST(CommandCaption, RunsUnderTheCodePageItsEntryAsksFor) {
   EXPECT_EQ(GetACP(), static_cast<UINT>(std::atoi(expected)));
 }
 
+// A face the system does not have, asked for in the Western character set,
+// still gives a font that shows Japanese, at the asked size.
+TEST(CommandCaption, MissingFaceFallsBackToAJapaneseFace) {
+  UiFont font = CreateJapaneseFont(L"No Such Face Anywhere", 9.75, 400, false, false, false,
+                                   ANSI_CHARSET, 96);
+  ASSERT_TRUE(font);
+  EXPECT_TRUE(FontShowsJapanese(font.Handle()))
+      << "selected face: " << Utf8FromWide(SelectedFaceName(font.Handle()));
+  LOGFONTW requested = {};
+  GetObjectW(font.Handle(), sizeof(requested), &requested);
+  EXPECT_EQ(requested.lfHeight, -13);
+}
+
 TEST(CommandCaption, WideTextRoundTripsThroughUtf8) {
   const std::string text = "\xEF\xBE\x8C\xEF\xBD\xA7\xEF\xBD\xB2\xEF\xBE\x99";  // ﾌｧｲﾙ
   const std::wstring wide = WideFromUtf8(text);
