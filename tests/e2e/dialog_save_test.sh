@@ -5,13 +5,20 @@
 # the pointer over a button shows the amber ring; a press on "音楽CD" fills
 # its mark and enables the combo box; typing 3 and clicking "設定" writes
 # Nocteva.ini with the three keys in order; /c again shows what was saved.
-# Usage: dialog_save_test.sh NOCTEVA_SCR NOCTEVA_DLL WINDOW_PROBE_EXE
+# With a fourth argument cp932 the Wine programs run under the Japanese
+# code page 932 (LANG=ja_JP.UTF-8): the same picture and the same bytes.
+# Usage: dialog_save_test.sh NOCTEVA_SCR NOCTEVA_DLL WINDOW_PROBE_EXE [cp932]
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/dialog_lib.sh"
 HOST=$1
 RENDERER=$2
 PROBE=$3
+suffix=
+if [ "${4:-}" = cp932 ]; then
+  export LANG=ja_JP.UTF-8
+  suffix=-cp932
+fi
 
 artifacts="$WINE_ENV_BUILD/logs/dialog"
 mkdir -p "$artifacts"
@@ -46,9 +53,9 @@ dialog_origin
 sleep 0.5
 first="$shots/opened.png"
 x_screenshot "$first"
-cp "$first" "$artifacts/dialog.png"
+cp "$first" "$artifacts/dialog$suffix.png"
 convert "$first" -crop "$(kv width "$info")x$(kv height "$info")+$(kv left "$info")+$(kv top "$info")" \
-  +repage "$artifacts/dialog-window.png" 2>/dev/null
+  +repage "$artifacts/dialog-window$suffix.png"
 expect_eq "form gradient top line (0, 0, 30)" "0 0 30" \
   "$(img_pixel "$first" $((CLIENT_X + 2)) "$CLIENT_Y")"
 mid=$(img_pixel "$first" $((CLIENT_X + 2)) $((CLIENT_Y + 109)))
@@ -84,7 +91,7 @@ expect_eq "no amber on 設定 before the pointer comes" 0 "$(img_count "$first" 
 xdotool mousemove --sync $((CLIENT_X + SET_X + 38)) $((CLIENT_Y + BUTTON_Y + 12))
 amber=$(wait_count_ge 40 3 count_now "$shots/hover.png" "$set_geom" "$AMBER")
 expect_ge "the pointer over 設定 shows the amber ring" 40 "$amber"
-cp "$shots/hover.png" "$artifacts/dialog-hover.png"
+cp "$shots/hover.png" "$artifacts/dialog-hover$suffix.png"
 xdotool mousemove --sync $((CLIENT_X + 200)) $((CLIENT_Y + 230))
 expect_eq "the ring goes when the pointer leaves" 0 \
   "$(wait_count_le 0 3 count_now "$shots/left.png" "$set_geom" "$AMBER")"
