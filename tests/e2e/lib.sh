@@ -13,6 +13,34 @@
 #                              RENDERER_XID, RENDERER_STDOUT; fails with what it saw
 #   client_geometry            WxH+X+Y of the renderer's client area on screen
 #   e2e_finish                 prints the tally and exits 0 or 1
+#
+# The screensaver host (Nocteva.scr) and its windows:
+#   host_folder SCR [DLL] [FILE...]  fresh folder (path with a space) holding
+#                              Nocteva.scr and, when given, the renderer as
+#                              Nocteva.dll (whatever the file's own name) and
+#                              further files; prints its path
+#   start_host DIR ARG...      starts DIR/Nocteva.scr ARG... in the background
+#                              (call it directly, not inside $(...)); sets
+#                              HOST_PID, HOST_STDOUT, HOST_STDERR. No ARG gives
+#                              the empty argument text
+#   host_markers_absent        0 when no window titled Velmora_Main, <Nocteva>
+#                              or NoctevaVC exists (hidden ones count)
+#   probe_wait_found TITLE SECONDS  0 once FindWindowA finds TITLE (hidden
+#                              windows count); prints the probe's find report
+#   probe_wait_gone TITLE SECONDS   0 once FindWindowA no longer finds TITLE
+#   probe_wait_msgbox TITLE SECONDS 0 once a message box titled TITLE exists;
+#                              prints the probe's msgbox report (UTF-8 texts)
+#   renderer_processes         number of running processes named Nocteva.dll
+#   probe_window TITLE OPTS... starts window_probe's test window (see
+#                              window_probe.cpp) and waits until it is up;
+#                              sets PROBE_WINDOW_PID, PROBE_WINDOW_STDOUT,
+#                              PROBE_WINDOW_XID, and PANE_HWND (decimal) with
+#                              --pane
+#   preview_child TITLE PANE_HWND  the probe's "child=" line of the window
+#                              titled "Preview Window" whose parent is the pane,
+#                              from the children of top-level window TITLE;
+#                              empty when there is none
+#   field NAME LINE            value of NAME=... in one "a=1 b=2" line
 
 # shellcheck source=../../tools/wine-env.sh
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/tools/wine-env.sh"
@@ -21,6 +49,9 @@ E2E_NAME=$(basename "$0" .sh)
 e2e_passed=0
 e2e_failed=0
 RENDERER_TITLE=NoctevaVC
+RUN_FORM_TITLE=Velmora_Main
+DIALOG_TITLE="<Nocteva>"
+PREVIEW_TITLE="Preview Window"
 
 pass() {
   e2e_passed=$((e2e_passed + 1))
@@ -132,6 +163,112 @@ wait_foreground() {
     sleep 0.1
   done
   return 1
+}
+
+host_folder() {
+  local scr=$1 dir
+  shift
+  dir=$(wine_folder "$scr") || return 1
+  if [ "$#" -gt 0 ]; then
+    cp -- "$1" "$dir/Nocteva.dll" || return 1
+    shift
+  fi
+  for f in "$@"; do
+    cp -- "$f" "$dir/" || return 1
+  done
+  [ "$(basename "$scr")" = Nocteva.scr ] || mv -- "$dir/$(basename "$scr")" "$dir/Nocteva.scr"
+  echo "$dir"
+}
+
+start_host() {
+  local dir=$1
+  shift
+  wine_start "$dir" Nocteva.scr "$@"
+  HOST_PID=$WINE_PID
+  HOST_STDOUT=$WINE_STDOUT
+  HOST_STDERR=$WINE_STDERR
+}
+
+host_markers_absent() {
+  local title
+  for title in "$RUN_FORM_TITLE" "$DIALOG_TITLE" "$RENDERER_TITLE"; do
+    [ "$(kv found "$(probe find "$title")")" = 0 ] || return 1
+  done
+}
+
+probe_wait_found() {
+  local title=$1 deadline info
+  deadline=$(($(date +%s%N) + ${2:-10} * 1000000000))
+  while :; do
+    info=$(probe find "$title")
+    if [ "$(kv found "$info")" = 1 ]; then
+      printf '%s\n' "$info"
+      return 0
+    fi
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+probe_wait_gone() {
+  local title=$1 deadline
+  deadline=$(($(date +%s%N) + ${2:-10} * 1000000000))
+  while [ "$(kv found "$(probe find "$title")")" != 0 ]; do
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+probe_wait_msgbox() {
+  local title=$1 deadline info
+  deadline=$(($(date +%s%N) + ${2:-10} * 1000000000))
+  while :; do
+    info=$(probe msgbox "$title")
+    if [ "$(kv found "$info")" = 1 ]; then
+      printf '%s\n' "$info"
+      return 0
+    fi
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+renderer_processes() {
+  probe processes | grep -ci '^process=[0-9]* nocteva\.dll$'
+}
+
+probe_window() {
+  local title=$1 dir
+  shift
+  dir=$(wine_folder "$PROBE") || return 1
+  wine_start "$dir" "$(basename "$PROBE")" window "$title" "$@"
+  PROBE_WINDOW_PID=$WINE_PID
+  PROBE_WINDOW_STDOUT=$WINE_STDOUT
+  PANE_HWND=
+  PROBE_WINDOW_XID=$(x_wait_window "$title" 15) || return 1
+  local deadline=$(($(date +%s%N) + 5000000000))
+  until grep -q '^ready=1' "$PROBE_WINDOW_STDOUT"; do
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+  local pane
+  pane=$(sed -n 's/^pane=//p' "$PROBE_WINDOW_STDOUT" | tr -d '\r')
+  [ -n "$pane" ] && PANE_HWND=$((pane))
+  return 0
+}
+
+field() {
+  printf '%s\n' "$2" | tr ' ' '\n' | sed -n "s/^$1=//p" | head -n1
+}
+
+preview_child() {
+  local pane_hex line
+  pane_hex=$(printf '0x%08x' "$2")
+  probe children "$1" | tr -d '\r' | while IFS= read -r line; do
+    case "$line" in
+      "child="*" parent=$pane_hex "*"title=$PREVIEW_TITLE") printf '%s\n' "$line" ;;
+    esac
+  done | head -n1
 }
 
 e2e_finish() {

@@ -14,6 +14,17 @@
 //   tone MS                     plays MS milliseconds of a 441 Hz square wave
 //                               (22050 Hz, 16 bit, mono) through waveOut
 //   window TITLE [options]      opens a test window of its own (see below)
+//   children TITLE              the child windows of the top-level window
+//                               TITLE, all levels, one line each:
+//                               "child=HWND parent=HWND class=C left=L top=T
+//                               right=R bottom=B visible=V style=S title=TEXT"
+//                               (screen rectangles; the title last, as it may
+//                               hold blanks), then count=N
+//   msgbox TITLE                the message box (dialog class #32770) titled
+//                               TITLE: caption, text (its static control
+//                               0xFFFF) and button captions, all UTF-8
+//   processes                   the running processes: "process=PID NAME"
+//                               per line
 //
 // Numbers on the command line are decimal or 0x-prefixed hexadecimal.
 //
@@ -28,11 +39,17 @@
 //   --exit-code N    exit code after Escape (default 0)
 //   --seconds N      closes itself after N seconds with exit code 3 (default
 //                    60), so a forgotten window never outlives its test
+//   --pane W H       also a grey (404040) child window of class "ProbePane", W x H
+//                    pixels at client point 10,10, as the display settings'
+//                    preview pane; prints pane=HWND. A message WM_APP (0x8000)
+//                    posted to the test window destroys the pane and prints
+//                    pane_destroyed=1
 #include <windows.h>
 
 #include <fcntl.h>
 #include <io.h>
 #include <mmsystem.h>
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -66,7 +83,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: window_probe find TITLE | send TITLE MSG WP LP [MS] | "
                "post TITLE MSG WP LP | cursor | screen | wave | tone MS | "
-               "window TITLE [opts]\n");
+               "window TITLE [opts] | children TITLE | msgbox TITLE | "
+               "processes\n");
   return 2;
 }
 
@@ -227,12 +245,102 @@ int Tone(long long milliseconds) {
   return written == MMSYSERR_NOERROR && (header.dwFlags & WHDR_DONE) ? 0 : 1;
 }
 
+// --- child windows, message boxes, processes --------------------------------
+
+std::string Utf8(const wchar_t* text) {
+  const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0,
+                                         nullptr, nullptr);
+  if (length <= 1) return std::string();
+  std::string utf8(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, &utf8[0], length, nullptr, nullptr);
+  utf8.resize(static_cast<size_t>(length - 1));
+  return utf8;
+}
+
+std::string WindowTextUtf8(HWND window) {
+  wchar_t text[1024] = {};
+  GetWindowTextW(window, text, 1024);
+  return Utf8(text);
+}
+
+struct ChildList {
+  int count = 0;
+};
+
+BOOL CALLBACK PrintChild(HWND child, LPARAM data) {
+  ChildList* list = reinterpret_cast<ChildList*>(data);
+  ++list->count;
+  char className[256] = {};
+  GetClassNameA(child, className, sizeof className);
+  RECT rect = {};
+  GetWindowRect(child, &rect);
+  std::printf("child=0x%08lx parent=0x%08lx class=%s left=%ld top=%ld right=%ld "
+              "bottom=%ld visible=%d style=0x%08lx title=%s\n",
+              static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(child)),
+              static_cast<unsigned long>(
+                  reinterpret_cast<UINT_PTR>(GetAncestor(child, GA_PARENT))),
+              className, rect.left, rect.top, rect.right, rect.bottom,
+              IsWindowVisible(child) ? 1 : 0,
+              static_cast<unsigned long>(GetWindowLongA(child, GWL_STYLE)),
+              WindowTextUtf8(child).c_str());
+  return TRUE;
+}
+
+int Children(const char* title) {
+  HWND window = FindOrReport(title);
+  if (!window) return 1;
+  ChildList list;
+  EnumChildWindows(window, PrintChild, reinterpret_cast<LPARAM>(&list));
+  PrintInt("count", list.count);
+  return 0;
+}
+
+BOOL CALLBACK PrintButton(HWND child, LPARAM data) {
+  char className[64] = {};
+  GetClassNameA(child, className, sizeof className);
+  if (lstrcmpiA(className, "Button") == 0) {
+    std::string* buttons = reinterpret_cast<std::string*>(data);
+    if (!buttons->empty()) *buttons += ',';
+    *buttons += WindowTextUtf8(child);
+  }
+  return TRUE;
+}
+
+int MessageBoxText(const char* title) {
+  HWND box = FindWindowA("#32770", title);
+  PrintInt("found", box ? 1 : 0);
+  if (!box) return 1;
+  Print("caption", WindowTextUtf8(box).c_str());
+  HWND text = GetDlgItem(box, 0xFFFF);
+  Print("text", text ? WindowTextUtf8(text).c_str() : "");
+  std::string buttons;
+  EnumChildWindows(box, PrintButton, reinterpret_cast<LPARAM>(&buttons));
+  Print("buttons", buttons.c_str());
+  PrintInt("foreground", GetForegroundWindow() == box ? 1 : 0);
+  return 0;
+}
+
+int Processes() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return 1;
+  PROCESSENTRY32 entry;
+  std::memset(&entry, 0, sizeof entry);
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more;
+       more = Process32Next(snapshot, &entry))
+    std::printf("process=%lu %s\n", static_cast<unsigned long>(entry.th32ProcessID),
+                entry.szExeFile);
+  CloseHandle(snapshot);
+  return 0;
+}
+
 // --- the test window ---------------------------------------------------------
 
 struct TestWindow {
   COLORREF color = RGB(0x33, 0x66, 0x99);
   int exitCode = 0;
   int result = 0;
+  HWND pane = nullptr;
 };
 
 TestWindow g_testWindow;
@@ -274,6 +382,14 @@ LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam,
         DestroyWindow(window);
       }
       return 0;
+    case WM_APP:
+      if (g_testWindow.pane) {
+        DestroyWindow(g_testWindow.pane);
+        g_testWindow.pane = nullptr;
+        Print("pane_destroyed", "1");
+        std::fflush(stdout);
+      }
+      return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
@@ -282,8 +398,22 @@ LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam,
   }
 }
 
+LRESULT CALLBACK PaneProc(HWND window, UINT message, WPARAM wParam,
+                          LPARAM lParam) {
+  if (message == WM_ERASEBKGND) {
+    RECT client;
+    GetClientRect(window, &client);
+    HBRUSH brush = CreateSolidBrush(RGB(0x40, 0x40, 0x40));
+    FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+    DeleteObject(brush);
+    return 1;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
 int Window(const char* title, int argc, char** argv) {
   int x = 100, y = 100, width = 400, height = 300;
+  int paneWidth = 0, paneHeight = 0;
   long long seconds = 60;
   bool hideCursor = false;
   for (int i = 0; i < argc; ++i) {
@@ -302,6 +432,11 @@ int Window(const char* title, int argc, char** argv) {
         x = static_cast<int>(a);
         y = static_cast<int>(b);
       }
+    } else if (option == "--pane" && i + 2 < argc &&
+               ParseNumber(argv[i + 1], &a) && ParseNumber(argv[i + 2], &b)) {
+      i += 2;
+      paneWidth = static_cast<int>(a);
+      paneHeight = static_cast<int>(b);
     } else if (option == "--hide-cursor") {
       hideCursor = true;
     } else if (option == "--exit-code" && i + 1 < argc &&
@@ -329,6 +464,20 @@ int Window(const char* title, int argc, char** argv) {
                                 WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, width,
                                 height, nullptr, nullptr, instance, nullptr);
   if (!window) return 1;
+  if (paneWidth > 0 && paneHeight > 0) {
+    WNDCLASSA paneClass;
+    std::memset(&paneClass, 0, sizeof paneClass);
+    paneClass.lpfnWndProc = PaneProc;
+    paneClass.hInstance = instance;
+    paneClass.lpszClassName = "ProbePane";
+    if (!RegisterClassA(&paneClass)) return 1;
+    g_testWindow.pane = CreateWindowExA(
+        0, "ProbePane", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 10, 10,
+        paneWidth, paneHeight, window, nullptr, instance, nullptr);
+    if (!g_testWindow.pane) return 1;
+    PrintHex("pane", static_cast<unsigned long>(
+                         reinterpret_cast<UINT_PTR>(g_testWindow.pane)));
+  }
   SetForegroundWindow(window);
   SetFocus(window);
   if (hideCursor) ShowCursor(FALSE);
@@ -373,6 +522,12 @@ int main(int argc, char** argv) {
     long long milliseconds = 0;
     if (!ParseNumber(argv[2], &milliseconds) || milliseconds <= 0) return Usage();
     status = Tone(milliseconds);
+  } else if (command == "children" && argc == 3) {
+    status = Children(argv[2]);
+  } else if (command == "msgbox" && argc == 3) {
+    status = MessageBoxText(argv[2]);
+  } else if (command == "processes" && argc == 2) {
+    status = Processes();
   } else if (command == "window" && argc >= 3) {
     status = Window(argv[2], argc - 3, argv + 3);
   } else {

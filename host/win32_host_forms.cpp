@@ -1,0 +1,40 @@
+#include "win32_host_forms.h"
+
+#include <windows.h>
+
+#include <utility>
+
+#include "music/velmora_bgm.h"
+#include "music/win32_media_service.h"
+#include "win32_settings_dialog.h"
+
+Win32HostForms::Win32HostForms(DesktopApi& desktop, ProfileApi& profile,
+                               MusicOperations& music, std::string hostFolder)
+    : desktop_(desktop),
+      profile_(profile),
+      music_(music),
+      hostFolder_(std::move(hostFolder)) {}
+
+Win32HostForms::~Win32HostForms() {
+  // The forms first, then the service they may still use.
+  runForm_.reset();
+  preview_.reset();
+  if (mediaAttached_) AttachMediaService(nullptr);
+}
+
+void Win32HostForms::RunPreview(const std::string& argumentText) {
+  preview_ = std::make_unique<Win32PreviewForm>(desktop_, GetModuleHandleA(nullptr));
+  preview_->Run(argumentText);
+}
+
+void Win32HostForms::ShowSettingsDialog() {
+  ShowSettingsDialogModal(profile_, hostFolder_);
+}
+
+void Win32HostForms::LoadRunForm(const std::string& argumentText) {
+  AttachMediaService(&PlatformMediaService());
+  mediaAttached_ = true;
+  runForm_ = std::make_unique<Win32RunForm>(desktop_, music_, argumentText,
+                                            hostFolder_);
+  runForm_->Load();
+}

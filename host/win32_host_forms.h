@@ -1,0 +1,37 @@
+// Win32HostForms: the three ways the entry procedure hands over, on the
+// running system: the preview form inside the pane (Win32PreviewForm), the
+// settings dialog shown modally (ShowSettingsDialogModal), and the hidden run
+// form (Win32RunForm) with the platform's media service attached to the
+// music module. The forms live as long as this object, which lives for the
+// process.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "desktop_api.h"
+#include "entry.h"
+#include "music/music_operations.h"
+#include "profile_api.h"
+#include "win32_preview_form.h"
+#include "win32_run_form.h"
+
+class Win32HostForms final : public HostForms {
+ public:
+  Win32HostForms(DesktopApi& desktop, ProfileApi& profile, MusicOperations& music,
+                 std::string hostFolder);
+  ~Win32HostForms() override;
+
+  void RunPreview(const std::string& argumentText) override;
+  void ShowSettingsDialog() override;
+  void LoadRunForm(const std::string& argumentText) override;
+
+ private:
+  DesktopApi& desktop_;
+  ProfileApi& profile_;
+  MusicOperations& music_;
+  std::string hostFolder_;
+  std::unique_ptr<Win32PreviewForm> preview_;
+  std::unique_ptr<Win32RunForm> runForm_;
+  bool mediaAttached_ = false;
+};

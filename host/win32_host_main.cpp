@@ -1,0 +1,43 @@
+// Entry point of Nocteva.scr, the screensaver host. Reads the argument text
+// from the command line and the host's folder from the program's own path,
+// wires the real desktop, profile functions and music, runs the entry
+// procedure, and then dispatches messages for as long as one of the host's
+// forms is loaded: the process ends when the last form goes.
+#include <windows.h>
+
+#include "command_line.h"
+#include "entry.h"
+#include "music/bgm_music.h"
+#include "runtime/win32_form.h"
+#include "runtime/win32_picture.h"
+#include "win32_desktop.h"
+#include "win32_host_forms.h"
+#include "win32_profile.h"
+#include "win32_program_folder.h"
+
+namespace {
+
+// The user's decimal separator, for the lenient reading of numbers in the
+// settings file.
+char DecimalSeparator() {
+  char text[8] = {};
+  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, text, sizeof text) > 0 &&
+      text[0] != '\0')
+    return text[0];
+  return '.';
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  ComApartment com;
+  Win32Desktop desktop;
+  Win32Profile profile;
+  BgmMusic music;
+  const std::string hostFolder = HostProgramFolder();
+  Win32HostForms forms(desktop, profile, music, hostFolder);
+  RunEntry(ArgumentText(GetCommandLineA()), hostFolder, desktop, profile, forms,
+           DecimalSeparator());
+  RunFormsMessageLoop();
+  return 0;
+}
