@@ -7,11 +7,69 @@
 #   (Escape).
 #   Without one: on a private Xvfb for about 5 seconds, then a screenshot,
 #   build/screenshot.png, whose path is printed; then everything is stopped.
+# bash tools/run.sh --native: the same for the Linux XScreenSaver hack
+# nocteva of the native build (build/native, or $NOCTEVA_BUILD_ROOT/native)
+# in a window of its own: on the current display until Escape or the close
+# button, or on a private Xvfb for about 5 seconds and a screenshot of its
+# window, build/screenshot-linux.png.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root" || exit 1
 # shellcheck source=wine-env.sh
 source "$root/tools/wine-env.sh"
+
+# The native hack, when asked for; the Windows run below is untouched by it.
+run_native() {
+  local native="$WINE_ENV_BUILD/native" shot="$WINE_ENV_BUILD/screenshot-linux.png"
+  local log="$WINE_ENV_BUILD/logs/run-native-build.log" pid xid code
+  bash "$root/tools/install-deps.sh" || return 1
+  build_lock || return 1
+  mkdir -p "$WINE_ENV_BUILD/logs"
+  echo "run: building $native"
+  if ! { cmake -S "$root" -B "$native" && cmake --build "$native" -j"$(nproc)" --target nocteva; } \
+      >"$log" 2>&1; then
+    tail -n 40 "$log"
+    echo "run: the build failed (full log: $log)" >&2
+    return 1
+  fi
+  if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+    echo "run: nocteva on $DISPLAY; press Escape or close its window to end it"
+    "$native/bin/nocteva" 8>&-
+    return $?
+  fi
+  trap 'wine_env_cleanup' EXIT
+  # shellcheck disable=SC2119  # a plain Xvfb, no extra arguments
+  xvfb_start || return 1
+  wine_env_track "$XVFB_PID"
+  "$native/bin/nocteva" </dev/null 8>&- &
+  pid=$!
+  wine_env_track "$pid"
+  echo "run: nocteva on a private Xvfb ($DISPLAY) for 5 seconds"
+  if ! xid=$(x_wait_window Nocteva 10); then
+    echo "run: nocteva opened no window" >&2
+    return 1
+  fi
+  sleep 5
+  code=0
+  import -silent -window "$xid" "png:$shot" || code=1
+  if wine_alive "$pid"; then
+    wine_stop "$pid"
+  else
+    echo "run: nocteva ended early" >&2
+    code=1
+  fi
+  wine_env_cleanup
+  if [ "$code" -eq 0 ]; then
+    echo "run: screenshot saved to $shot"
+    echo "$shot"
+  fi
+  return "$code"
+}
+
+if [ "${1:-}" = --native ]; then
+  run_native
+  exit $?
+fi
 
 build="$root/build"
 cross="$build/win32"

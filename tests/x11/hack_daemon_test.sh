@@ -9,11 +9,13 @@
 #   net's colours;
 # - -deactivate: it is gone within two seconds, and the daemon has no
 #   process left under it; ending the daemon leaves nothing.
-# Usage: hack_daemon_test.sh NOCTEVA
+# The nocteva it runs is the one "cmake --install" puts under a prefix, with
+# its description for the daemon's settings beside it.
+# Usage: hack_daemon_test.sh NATIVE_BUILD_DIR
 set -uo pipefail
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
-HACK=$1
+BUILD=$1
 NOBODY=65534
 
 BLACK='r == 0 && g == 0 && b == 0'
@@ -23,8 +25,28 @@ BRIGHT="($NET) && b >= 153"
 x11_begin
 home=$(mktemp -d /tmp/nocteva-hack-home.XXXXXX)
 x11_cleanup_dir "$home"
-mkdir -p "$home/bin"
-cp "$HACK" "$home/bin/nocteva"
+prefix="$home/prefix"
+hack_dir="$prefix/libexec/xscreensaver"
+config="$prefix/share/xscreensaver/config/nocteva.xml"
+check "cmake --install puts nocteva under the prefix" \
+  cmake --install "$BUILD" --prefix "$prefix"
+check "the hack is in the prefix's XScreenSaver hack folder" test -x "$hack_dir/nocteva"
+# The daemon's settings window reads name, the delay slider and the fps box.
+expect_eq "nocteva.xml in the config folder describes the hack and its settings" \
+  "nocteva|Nocteva|--root|delay slider --delay % 0..100000 default 20000 invert|showfps --fps" \
+  "$(python3 - "$config" <<'PY' 2>&1
+import sys
+import xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+delay = root.find("number[@id='delay']")
+fps = root.find("boolean[@id='showfps']")
+print("|".join([
+    root.get("name"), root.get("_label"), root.find("command").get("arg"),
+    "delay %s %s %s..%s default %s %s" % (delay.get("type"), delay.get("arg"),
+        delay.get("low"), delay.get("high"), delay.get("default"), delay.get("convert")),
+    "showfps " + fps.get("arg-set")]))
+PY
+)"
 cat >"$home/.xscreensaver" <<'XSS'
 timeout:	0:30:00
 cycle:	0:00:00
@@ -37,7 +59,7 @@ selected:	0
 programs:	nocteva --root	\n
 XSS
 chown -R "$NOBODY:$NOBODY" "$home"
-chmod 755 "$home" "$home/bin"
+chmod 755 "$home"
 
 # The processes below PID, one per line, deepest last.
 descendants() {
@@ -57,7 +79,7 @@ daemon_hack() {
 }
 
 hack_start setpriv --reuid="$NOBODY" --regid="$NOBODY" --clear-groups \
-  env -i HOME="$home" PATH="$home/bin:/usr/bin:/bin" DISPLAY="$DISPLAY" \
+  env -i HOME="$home" PATH="$hack_dir:/usr/bin:/bin" DISPLAY="$DISPLAY" \
   xscreensaver -no-splash -verbose
 daemon=$HACK_PID
 daemon_log=$HACK_STDERR
