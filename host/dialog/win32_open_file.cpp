@@ -1,5 +1,7 @@
 #include "win32_open_file.h"
 
+#include "win32_ansi_text.h"
+
 #include <commdlg.h>
 
 #include <cstddef>
@@ -23,43 +25,16 @@ const wchar_t kFilter[] =
 // "ﾌｧｲﾙを開く"
 const wchar_t kTitle[] = L"\uFF8C\uFF67\uFF72\uFF99\u3092\u958B\u304F";
 
-std::wstring WideFromAnsi(const std::string& text) {
-  if (text.empty()) return std::wstring();
-  const int n = MultiByteToWideChar(CP_ACP, 0, text.data(),
-                                    static_cast<int>(text.size()), nullptr, 0);
-  if (n <= 0) return std::wstring();
-  std::wstring wide(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                      &wide[0], n);
-  return wide;
-}
-
-// The ANSI form of a wide text; false when a character had no ANSI spelling.
-bool AnsiFromWide(const std::wstring& wide, std::string* text) {
-  text->clear();
-  if (wide.empty()) return true;
-  BOOL lossy = FALSE;
-  const int n =
-      WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(),
-                          static_cast<int>(wide.size()), nullptr, 0, nullptr,
-                          &lossy);
-  if (n <= 0) return false;
-  text->assign(static_cast<std::size_t>(n), '\0');
-  lossy = FALSE;
-  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(),
-                      static_cast<int>(wide.size()), &(*text)[0], n, nullptr,
-                      &lossy);
-  return !lossy;
-}
-
 std::string AnsiPath(const std::wstring& path) {
-  std::string ansi;
-  if (AnsiFromWide(path, &ansi)) return ansi;
+  bool lossless = true;
+  const std::string ansi = AnsiFromWide(path, &lossless);
+  if (lossless) return ansi;
   wchar_t shortPath[MAX_PATH];
   const DWORD n = GetShortPathNameW(path.c_str(), shortPath, MAX_PATH);
-  std::string shortAnsi;
-  if (n > 0 && n < MAX_PATH && AnsiFromWide(shortPath, &shortAnsi))
-    return shortAnsi;
+  if (n > 0 && n < MAX_PATH) {
+    const std::string shortAnsi = AnsiFromWide(shortPath, &lossless);
+    if (lossless) return shortAnsi;
+  }
   return ansi;
 }
 

@@ -8,6 +8,7 @@
 #include "dialog_layout.h"
 #include "host_resources.h"
 #include "settings_dialog.h"
+#include "win32_ansi_text.h"
 #include "twips.h"
 #include "win32_dialog_button.h"
 #include "win32_dialog_drawing.h"
@@ -42,29 +43,6 @@ const char kRepeatText[] = "曲目をﾘﾋﾟｰﾄ";
 const char kCaptionText[] = "BGM";
 const COLORREF kBlack = RGB(0, 0, 0);
 const COLORREF kWhite = RGB(255, 255, 255);
-
-std::wstring WideFromAnsi(const std::string& text) {
-  if (text.empty()) return std::wstring();
-  const int n = MultiByteToWideChar(CP_ACP, 0, text.data(),
-                                    static_cast<int>(text.size()), nullptr, 0);
-  if (n <= 0) return std::wstring();
-  std::wstring wide(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                      &wide[0], n);
-  return wide;
-}
-
-std::string AnsiFromWide(const std::wstring& wide) {
-  if (wide.empty()) return std::string();
-  const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(),
-                                    static_cast<int>(wide.size()), nullptr, 0,
-                                    nullptr, nullptr);
-  if (n <= 0) return std::string();
-  std::string text(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
-                      &text[0], n, nullptr, nullptr);
-  return text;
-}
 
 char LocaleDecimalSeparator() {
   char separator[8] = {0};

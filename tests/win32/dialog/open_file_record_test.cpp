@@ -1,0 +1,183 @@
+// The settings dialog's file button: the record it hands the open-file
+// window, seen by a spy put in the program's import of GetOpenFileNameW, and
+// what the dialog does with the window's answer.
+#include <windows.h>
+#include <commdlg.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host_settings.h"
+#include "recording_profile.h"
+#include "win32_settings_form.h"
+
+namespace {
+
+struct SeenRecord {
+  int calls = 0;
+  OPENFILENAMEW record;
+  std::wstring filter;  // entries joined with '|'
+  std::wstring initialDir, title;
+};
+SeenRecord seen;
+// What the spy answers: the path it writes into the file buffer, or none
+// (cancelled).
+const wchar_t* answer = nullptr;
+
+BOOL WINAPI GetOpenFileNameSpy(OPENFILENAMEW* record) {
+  ++seen.calls;
+  seen.record = *record;
+  seen.filter.clear();
+  for (const wchar_t* p = record->lpstrFilter; p && *p; p += lstrlenW(p) + 1) {
+    if (!seen.filter.empty()) seen.filter += L'|';
+    seen.filter += p;
+  }
+  seen.initialDir = record->lpstrInitialDir ? record->lpstrInitialDir : L"";
+  seen.title = record->lpstrTitle ? record->lpstrTitle : L"";
+  if (!answer) return FALSE;
+  lstrcpynW(record->lpstrFile, answer, record->nMaxFile);
+  return TRUE;
+}
+
+// The slot of this program's import address table that holds `function`.
+void** ImportSlot(void* function) {
+  auto* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
+  auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
+  auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& imports =
+      nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  for (auto* dll = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(
+           base + imports.VirtualAddress);
+       dll->Name != 0; ++dll) {
+    for (auto* slot = reinterpret_cast<void**>(base + dll->FirstThunk); *slot;
+         ++slot) {
+      if (*slot == function) return slot;
+    }
+  }
+  return nullptr;
+}
+
+void Pump() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+class OpenFileRecordTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HMODULE comdlg = LoadLibraryA("comdlg32.dll");
+    real_ = reinterpret_cast<void*>(GetProcAddress(comdlg, "GetOpenFileNameW"));
+    slot_ = ImportSlot(real_);
+    ASSERT_NE(nullptr, slot_);
+    Patch(reinterpret_cast<void*>(&GetOpenFileNameSpy));
+    seen = SeenRecord();
+    answer = nullptr;
+  }
+  void TearDown() override {
+    if (form && form->Loaded()) form->Unload();
+    form.reset();
+    Pump();
+    if (slot_) Patch(real_);
+  }
+
+  void Open(const std::string& file, const std::string& folder,
+            int16_t kind = 2) {
+    settings.BgmKind = kind;
+    settings.BgmFile = file;
+    settings.BgmFolder = folder;
+    form.reset(new SettingsForm(settings, profile, "C:\\Saver"));
+    ASSERT_TRUE(form->Load());
+    Pump();
+  }
+
+  // A left click on Cmd_File(0) as the mouse gives it.
+  void ClickFileButton() {
+    HWND button = form->FileButton();
+    SendMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+    SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    Pump();
+  }
+
+  HostSettingsRecord settings;
+  RecordingProfile profile;
+  std::unique_ptr<SettingsForm> form;
+
+ private:
+  void Patch(void* function) {
+    DWORD old;
+    VirtualProtect(slot_, sizeof *slot_, PAGE_READWRITE, &old);
+    *slot_ = function;
+    VirtualProtect(slot_, sizeof *slot_, old, &old);
+  }
+  void* real_ = nullptr;
+  void** slot_ = nullptr;
+};
+
+TEST_F(OpenFileRecordTest, TheWindowGetsTheDialogsRecord) {
+  Open("D:\\Music\\old.mp3", "D:\\Music");
+  ClickFileButton();
+  ASSERT_EQ(1, seen.calls);
+  const OPENFILENAMEW& r = seen.record;
+  EXPECT_EQ(76u, r.lStructSize);
+  EXPECT_EQ(form->FormWindow(), r.hwndOwner);
+  EXPECT_EQ(GetModuleHandleW(nullptr), r.hInstance);
+  EXPECT_EQ(L"BGM\uFF8C\uFF67\uFF72\uFF99 (MP3 WAV)|*.MP3;*.WAV", seen.filter);
+  EXPECT_EQ(nullptr, r.lpstrCustomFilter);
+  EXPECT_EQ(0u, r.nFilterIndex);
+  EXPECT_EQ(255u, r.nMaxFile);
+  EXPECT_EQ(255u, r.nMaxFileTitle);
+  ASSERT_NE(nullptr, r.lpstrFileTitle);
+  EXPECT_EQ(L"D:\\Music", seen.initialDir);
+  EXPECT_EQ(L"\uFF8C\uFF67\uFF72\uFF99\u3092\u958B\u304F", seen.title);
+  EXPECT_EQ(0u, r.Flags);
+  EXPECT_EQ(nullptr, r.lpstrDefExt);
+  EXPECT_EQ(nullptr, r.lpfnHook);
+  EXPECT_EQ(nullptr, r.lpTemplateName);
+}
+
+TEST_F(OpenFileRecordTest, TheAnswerUpdatesFileAndFolderOnlyWhenChosen) {
+  struct Case {
+    const wchar_t* answer;  // null: cancelled
+    const char* file;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {L"E:\\Songs\\rain.wav", "E:\\Songs\\rain.wav", "E:\\Songs"},
+      {L"E:\\top.mp3", "E:\\top.mp3", "E:"},
+      {nullptr, "D:\\Music\\old.mp3", "D:\\Music"},
+  };
+  for (const Case& c : cases) {
+    Open("D:\\Music\\old.mp3", "D:\\Music");
+    answer = c.answer;
+    ClickFileButton();
+    EXPECT_EQ(c.file, settings.BgmFile);
+    EXPECT_EQ(c.folder, settings.BgmFolder);
+    // The next window starts where the last choice left the folder.
+    ClickFileButton();
+    EXPECT_EQ(std::wstring(c.folder, c.folder + std::string(c.folder).size()),
+              seen.initialDir);
+    EXPECT_TRUE(profile.writes.empty());
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(OpenFileRecordTest, OnlyTheFileSourceEnablesTheButton) {
+  for (int16_t kind : {0, 1, 5}) {
+    Open("", "C:\\Saver", kind);
+    ClickFileButton();
+    EXPECT_EQ(0, seen.calls) << "kind " << kind;
+    TearDown();
+    SetUp();
+  }
+  Open("", "C:\\Saver", 2);
+  ClickFileButton();
+  EXPECT_EQ(1, seen.calls);
+}
+
+}  // namespace
