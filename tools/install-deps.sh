@@ -16,7 +16,7 @@ packages=(
   gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386
   xvfb xdotool x11-utils imagemagick
   sox lame fonts-ipafont-gothic
-  libx11-dev libgl-dev xscreensaver xscreensaver-gl x11-xserver-utils
+  libx11-dev libgl-dev xscreensaver xscreensaver-gl libxml2-utils
 )
 
 sudo_cmd=()
