@@ -20,4 +20,6 @@ void FpsCounter::Frame(double seconds) {
   }
 }
 
-int FpsCounter::TextLength() const { return static_cast<int>(std::strlen(text_)); }
+int FpsCounter::TextLength() const {
+  return static_cast<int>(std::strlen(text_));
+}

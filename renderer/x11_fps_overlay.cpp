@@ -8,7 +8,8 @@
 FpsOverlay::FpsOverlay(Display* display) : display_(display) {
   font_ = XLoadQueryFont(display_, "fixed");
   if (font_ == nullptr) {
-    std::fprintf(stderr, "nocteva: no X font \"fixed\": the frame rate is not shown\n");
+    std::fprintf(stderr,
+                 "nocteva: no X font \"fixed\": the frame rate is not shown\n");
     return;
   }
   lists_ = glGenLists(kGlyphCount);

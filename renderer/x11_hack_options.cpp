@@ -13,7 +13,8 @@ constexpr uint64_t kMaxDelay = 10000000;
 
 // Reads digits of the given base up to the end of text; false when there are
 // none, when any other character follows, or when the value passes limit.
-bool ParseUnsigned(const char* text, int base, uint64_t limit, uint64_t* value) {
+bool ParseUnsigned(const char* text, int base, uint64_t limit,
+                   uint64_t* value) {
   if (*text == '\0') {
     return false;
   }

@@ -3,9 +3,10 @@
 //
 // Contract of ParseHackOptions(argc, argv, xscreensaverWindow, options, error):
 // - "--window-id ID" draws into window ID, "--root" into the root window; with
-//   neither the hack opens a window of its own. A window named by the
-//   XSCREENSAVER_WINDOW value (passed in; null or empty when unset) wins over both:
-//   the daemon's program lines say "--root" and mean the daemon's window.
+//   neither the hack opens a window of its own; of two, the last counts. A
+//   window named by the XSCREENSAVER_WINDOW value (passed in; null or empty
+//   when unset) wins over both: the daemon's program lines say "--root" and
+//   mean the daemon's window.
 // - "--delay MICROSECONDS" is the pause between frames (default 20000);
 //   "--fps" draws the frame rate.
 // - Window ids are decimal or 0x hexadecimal, from 1 to 0xFFFFFFFF; delays

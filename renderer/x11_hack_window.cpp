@@ -141,9 +141,17 @@ std::unique_ptr<HackWindow> OpenHackWindow(const HackOptions& options,
       *error = "no GLX visual: the display has no GLX extension";
       return nullptr;
     }
-    int attributes[] = {GLX_RGBA,       GLX_DOUBLEBUFFER, GLX_RED_SIZE, 1,
-                        GLX_GREEN_SIZE, 1,                GLX_BLUE_SIZE, 1,
-                        GLX_DEPTH_SIZE, 16,               None};
+    int attributes[] = {GLX_RGBA,
+                        GLX_DOUBLEBUFFER,
+                        GLX_RED_SIZE,
+                        1,
+                        GLX_GREEN_SIZE,
+                        1,
+                        GLX_BLUE_SIZE,
+                        1,
+                        GLX_DEPTH_SIZE,
+                        16,
+                        None};
     hack->visual_.info = glXChooseVisual(display, screen, attributes);
     if (hack->visual_.info == nullptr) {
       *error = "no GLX visual with RGBA, double buffering and a depth buffer";
@@ -219,8 +227,8 @@ std::unique_ptr<HackWindow> OpenHackWindow(const HackOptions& options,
   hack->context_.context =
       glXCreateContext(display, hack->visual_.info, nullptr, True);
   if (hack->context_.context == nullptr) {
-    *error = "cannot create a GLX context for window " +
-             WindowIdText(hack->window_);
+    *error =
+        "cannot create a GLX context for window " + WindowIdText(hack->window_);
     return nullptr;
   }
   if (!glXMakeCurrent(display, hack->window_, hack->context_.context)) {

@@ -93,6 +93,7 @@ class HackWindow {
 std::unique_ptr<HackWindow> OpenHackWindow(const HackOptions& options,
                                            std::string* error);
 
-// Counts the X errors about window since the last call and clears the count;
-// used to notice that an adopted window has been destroyed.
+// The number of X errors about window since the previous call for the same
+// window, then cleared; a call for another window starts watching that one
+// and returns 0. Used to notice that an adopted window has been destroyed.
 int XErrorsAbout(Window window);

@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
   const int width = std::atoi(argv[2]);
   const int height = std::atoi(argv[3]);
   if (width < 1 || width > 4096 || height < 1 || height > 4096) {
-    std::fprintf(stderr, "egl_frame_writer: bad size %s x %s\n", argv[2], argv[3]);
+    std::fprintf(stderr, "egl_frame_writer: bad size %s x %s\n", argv[2],
+                 argv[3]);
     return 1;
   }
   const std::string failure = UseOffscreenContext();

@@ -30,7 +30,9 @@ class FixedSceneTimeSource final : public TimeSource {
     }
     return ticks_;
   }
-  uint32_t TickCountMs() override { return static_cast<uint32_t>(ticks_ / 1000); }
+  uint32_t TickCountMs() override {
+    return static_cast<uint32_t>(ticks_ / 1000);
+  }
 
  private:
   bool firstRead_ = true;

@@ -31,22 +31,16 @@ config="$prefix/share/xscreensaver/config/nocteva.xml"
 check "cmake --install puts nocteva under the prefix" \
   cmake --install "$BUILD" --prefix "$prefix"
 check "the hack is in the prefix's XScreenSaver hack folder" test -x "$hack_dir/nocteva"
-# The daemon's settings window reads name, the delay slider and the fps box.
-expect_eq "nocteva.xml in the config folder describes the hack and its settings" \
-  "nocteva|Nocteva|--root|delay slider --delay % 0..100000 default 20000 invert|showfps --fps" \
-  "$(python3 - "$config" <<'PY' 2>&1
-import sys
-import xml.etree.ElementTree as ET
-root = ET.parse(sys.argv[1]).getroot()
-delay = root.find("number[@id='delay']")
-fps = root.find("boolean[@id='showfps']")
-print("|".join([
-    root.get("name"), root.get("_label"), root.find("command").get("arg"),
-    "delay %s %s %s..%s default %s %s" % (delay.get("type"), delay.get("arg"),
-        delay.get("low"), delay.get("high"), delay.get("default"), delay.get("convert")),
-    "showfps " + fps.get("arg-set")]))
-PY
-)"
+# The daemon's settings window reads its name, the delay slider and the fps
+# check box from it.
+xml_value() { xmllint --xpath "string($1)" "$config" 2>&1; }
+expect_eq "nocteva.xml names the hack" "nocteva Nocteva --root" \
+  "$(xml_value /screensaver/@name) $(xml_value /screensaver/@_label) $(xml_value /screensaver/command/@arg)"
+expect_eq "nocteva.xml has the delay slider, default 20000 microseconds" \
+  "slider --delay % 0 100000 20000 invert" \
+  "$(for a in type arg low high default convert; do xml_value "/screensaver/number[@id='delay']/@$a"; done | tr '\n' ' ' | sed 's/ $//')"
+expect_eq "nocteva.xml has the frame-rate check box" "--fps" \
+  "$(xml_value "/screensaver/boolean[@id='showfps']/@arg-set")"
 cat >"$home/.xscreensaver" <<'XSS'
 timeout:	0:30:00
 cycle:	0:00:00

@@ -111,7 +111,8 @@ class HackLoopX11 : public testing::Test {
       for (int x = 0; x < width; ++x) {
         const unsigned long pixel = XGetPixel(image, x, y);
         pixels.push_back(static_cast<uint8_t>((pixel & image->red_mask) >> 16));
-        pixels.push_back(static_cast<uint8_t>((pixel & image->green_mask) >> 8));
+        pixels.push_back(
+            static_cast<uint8_t>((pixel & image->green_mask) >> 8));
         pixels.push_back(static_cast<uint8_t>(pixel & image->blue_mask));
       }
     }
@@ -251,7 +252,8 @@ TEST_F(HackLoopX11, OwnWindowIsNamedAndEndsOnEscapeOrTheCloseButton) {
     } else {
       event.xclient.type = ClientMessage;
       event.xclient.window = hack->window();
-      event.xclient.message_type = XInternAtom(owner_.get(), "WM_PROTOCOLS", False);
+      event.xclient.message_type =
+          XInternAtom(owner_.get(), "WM_PROTOCOLS", False);
       event.xclient.format = 32;
       event.xclient.data.l[0] = static_cast<long>(
           XInternAtom(owner_.get(), "WM_DELETE_WINDOW", False));

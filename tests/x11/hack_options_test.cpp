@@ -1,12 +1,11 @@
 // The hack's command line and its frame-rate text: platform-free, no X.
-#include "x11_hack_options.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "x11_fps_counter.h"
+#include "x11_hack_options.h"
 
 namespace {
 
@@ -19,9 +18,9 @@ struct Parsed {
 Parsed Parse(std::vector<const char*> arguments, const char* environment) {
   arguments.insert(arguments.begin(), "nocteva");
   Parsed parsed{false, HackOptions(), std::string()};
-  parsed.ok = ParseHackOptions(static_cast<int>(arguments.size()),
-                               arguments.data(), environment, &parsed.options,
-                               &parsed.error);
+  parsed.ok =
+      ParseHackOptions(static_cast<int>(arguments.size()), arguments.data(),
+                       environment, &parsed.options, &parsed.error);
   return parsed;
 }
 
@@ -39,30 +38,65 @@ TEST(HackOptions, ReadsEveryOptionWithOneOrTwoDashes) {
       {{}, nullptr, HackTarget::kOwnWindow, 0, 20000, false},
       {{"--root"}, nullptr, HackTarget::kRoot, 0, 20000, false},
       {{"-root"}, nullptr, HackTarget::kRoot, 0, 20000, false},
-      {{"--window-id", "4194311"}, nullptr, HackTarget::kWindowId, 4194311, 20000, false},
-      {{"-window-id", "0x400007"}, nullptr, HackTarget::kWindowId, 0x400007, 20000, false},
-      {{"--window-id", "0XfFfFfFfF"}, nullptr, HackTarget::kWindowId, 0xFFFFFFFF, 20000, false},
+      {{"--window-id", "4194311"},
+       nullptr,
+       HackTarget::kWindowId,
+       4194311,
+       20000,
+       false},
+      {{"-window-id", "0x400007"},
+       nullptr,
+       HackTarget::kWindowId,
+       0x400007,
+       20000,
+       false},
+      {{"--window-id", "0XfFfFfFfF"},
+       nullptr,
+       HackTarget::kWindowId,
+       0xFFFFFFFF,
+       20000,
+       false},
       {{"--delay", "0"}, nullptr, HackTarget::kOwnWindow, 0, 0, false},
-      {{"-delay", "10000000", "-fps"}, nullptr, HackTarget::kOwnWindow, 0, 10000000, true},
+      {{"-delay", "10000000", "-fps"},
+       nullptr,
+       HackTarget::kOwnWindow,
+       0,
+       10000000,
+       true},
       {{"--fps", "--delay", "5"}, nullptr, HackTarget::kOwnWindow, 0, 5, true},
       // The daemon's own window wins over --root and --window-id, in either
       // spelling of its value.
       {{"--root"}, "0x600008", HackTarget::kWindowId, 0x600008, 20000, false},
-      {{"--window-id", "7"}, "6291464", HackTarget::kWindowId, 6291464, 20000, false},
+      {{"--window-id", "7"},
+       "6291464",
+       HackTarget::kWindowId,
+       6291464,
+       20000,
+       false},
       {{}, "0x600008", HackTarget::kWindowId, 0x600008, 20000, false},
       // An empty variable is as good as none.
       {{"--root"}, "", HackTarget::kRoot, 0, 20000, false},
       // The last of two choices stands.
-      {{"--window-id", "9", "--root"}, nullptr, HackTarget::kRoot, 9, 20000, false},
-      {{"--delay", "1", "--delay", "2"}, nullptr, HackTarget::kOwnWindow, 0, 2, false},
+      {{"--window-id", "9", "--root"},
+       nullptr,
+       HackTarget::kRoot,
+       9,
+       20000,
+       false},
+      {{"--delay", "1", "--delay", "2"},
+       nullptr,
+       HackTarget::kOwnWindow,
+       0,
+       2,
+       false},
   };
   for (const GoodCase& c : cases) {
     std::string line;
     for (const char* a : c.arguments) {
       line += std::string(a) + " ";
     }
-    SCOPED_TRACE("arguments: " + line + "env: " +
-                 (c.environment ? c.environment : "(unset)"));
+    SCOPED_TRACE("arguments: " + line +
+                 "env: " + (c.environment ? c.environment : "(unset)"));
     const Parsed parsed = Parse(c.arguments, c.environment);
     ASSERT_TRUE(parsed.ok) << parsed.error;
     EXPECT_EQ(parsed.options.target, c.target);
@@ -89,24 +123,45 @@ TEST(HackOptions, RefusesBadInputWithItsReasonAndChangesNothing) {
       {{"root"}, nullptr, "unexpected argument \"root\""},
       {{"--window-id"}, nullptr, "--window-id needs a value"},
       {{"-delay"}, nullptr, "-delay needs a value"},
-      {{"--window-id", ""}, nullptr, "bad window id \"\" (decimal or 0x hexadecimal)"},
-      {{"--window-id", "0"}, nullptr, "bad window id \"0\" (decimal or 0x hexadecimal)"},
-      {{"--window-id", "0x"}, nullptr, "bad window id \"0x\" (decimal or 0x hexadecimal)"},
-      {{"--window-id", "12ab"}, nullptr, "bad window id \"12ab\" (decimal or 0x hexadecimal)"},
-      {{"--window-id", "-5"}, nullptr, "bad window id \"-5\" (decimal or 0x hexadecimal)"},
-      {{"--window-id", "0x100000000"}, nullptr,
+      {{"--window-id", ""},
+       nullptr,
+       "bad window id \"\" (decimal or 0x hexadecimal)"},
+      {{"--window-id", "0"},
+       nullptr,
+       "bad window id \"0\" (decimal or 0x hexadecimal)"},
+      {{"--window-id", "0x"},
+       nullptr,
+       "bad window id \"0x\" (decimal or 0x hexadecimal)"},
+      {{"--window-id", "12ab"},
+       nullptr,
+       "bad window id \"12ab\" (decimal or 0x hexadecimal)"},
+      {{"--window-id", "-5"},
+       nullptr,
+       "bad window id \"-5\" (decimal or 0x hexadecimal)"},
+      {{"--window-id", "0x100000000"},
+       nullptr,
        "bad window id \"0x100000000\" (decimal or 0x hexadecimal)"},
-      {{"--window-id", "4294967296"}, nullptr,
+      {{"--window-id", "4294967296"},
+       nullptr,
        "bad window id \"4294967296\" (decimal or 0x hexadecimal)"},
-      {{"--window-id", "99999999999999999999999"}, nullptr,
+      {{"--window-id", "99999999999999999999999"},
+       nullptr,
        "bad window id \"99999999999999999999999\" (decimal or 0x hexadecimal)"},
-      {{"--delay", "-1"}, nullptr, "bad delay \"-1\" (microseconds from 0 to 10000000)"},
-      {{"--delay", "10000001"}, nullptr,
+      {{"--delay", "-1"},
+       nullptr,
+       "bad delay \"-1\" (microseconds from 0 to 10000000)"},
+      {{"--delay", "10000001"},
+       nullptr,
        "bad delay \"10000001\" (microseconds from 0 to 10000000)"},
-      {{"--delay", "0x10"}, nullptr, "bad delay \"0x10\" (microseconds from 0 to 10000000)"},
-      {{"--delay", "20 000"}, nullptr,
+      {{"--delay", "0x10"},
+       nullptr,
+       "bad delay \"0x10\" (microseconds from 0 to 10000000)"},
+      {{"--delay", "20 000"},
+       nullptr,
        "bad delay \"20 000\" (microseconds from 0 to 10000000)"},
-      {{"--root"}, "window", "bad XSCREENSAVER_WINDOW \"window\" (decimal or 0x hexadecimal)"},
+      {{"--root"},
+       "window",
+       "bad XSCREENSAVER_WINDOW \"window\" (decimal or 0x hexadecimal)"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.error);
@@ -130,7 +185,8 @@ TEST(HackOptions, RefusesBadInputWithItsReasonAndChangesNothing) {
 
 TEST(HackOptions, UsageLineNamesEveryOption) {
   const std::string usage = kHackUsage;
-  for (const char* option : {"--window-id ID", "--root", "--delay MICROSECONDS", "--fps"}) {
+  for (const char* option :
+       {"--window-id ID", "--root", "--delay MICROSECONDS", "--fps"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }
