@@ -3,7 +3,8 @@
 # those that are missing: the i686 mingw cross compiler, Wine with its 32-bit
 # half, 32-bit Mesa for OpenGL under Wine, GStreamer for MP3 playback, Xvfb and
 # the X tools the end-to-end tests drive, and the native build and GL packages.
-# Safe to run again: with everything present it changes nothing.
+# It also generates the Japanese locale ja_JP.UTF-8 that Wine needs for code
+# page 932. Safe to run again: with everything present it changes nothing.
 set -euo pipefail
 
 packages=(
@@ -41,11 +42,16 @@ for p in "${packages[@]}"; do
   installed "$p" || missing+=("$p")
 done
 
-if [ "${#missing[@]}" -eq 0 ]; then
-  exit 0
+if [ "${#missing[@]}" -gt 0 ]; then
+  echo "install-deps: installing ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-echo "install-deps: installing ${missing[*]}" >&2
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# The Japanese Unix locale: with LANG=ja_JP.UTF-8 Wine takes code page 932
+# from it, and Japanese file names and arguments need it too.
+if ! locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; then
+  echo "install-deps: generating the locale ja_JP.UTF-8" >&2
+  "${sudo_cmd[@]}" localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+fi

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# One host at a time: while a screensaver run ("Velmora_Main") or a settings
+# dialog ("<Nocteva>") exists, a second Nocteva.scr started in any mode ends
+# at once and leaves the first alone. The settings dialog is stood in for by
+# window_probe's test window titled "<Nocteva>".
+# Usage: host_single_instance_test.sh NOCTEVA_SCR NOCTEVA_DLL WINDOW_PROBE_EXE
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+HOST=$1
+RENDERER=$2
+PROBE=$3
+
+PANE_HOST="Pane Host"
+WM_CLOSE=0x10
+
+# Starts a second host with each argument text in turn; each must end by
+# itself, start no renderer of its own and put nothing into the pane.
+second_starts() {
+  local what=$1 renderers=$2 args
+  for args in "/s" "/c" "/p $PANE" ""; do
+    local label="${args:-empty argument text}"
+    dir=$(host_folder "$HOST" "$RENDERER")
+    # shellcheck disable=SC2086  # the argument text is words
+    start_host "$dir" $args
+    if wine_wait "$HOST_PID" 10; then
+      pass "$what: a second start with $label ends by itself"
+      expect_eq "$what: a second start with $label ends with code 0" 0 "$WINE_EXIT_CODE"
+    else
+      fail "$what: a second start with $label ends by itself" "still running"
+      wine_stop "$HOST_PID"
+    fi
+    expect_eq "$what: after $label the renderer processes are as before" \
+      "$renderers" "$(renderer_processes)"
+    expect_eq "$what: after $label the pane holds no preview" "" \
+      "$(preview_child "$PANE_HOST" "$PANE")"
+    expect_eq "$what: after $label no message box is open" 0 \
+      "$(kv found "$(probe msgbox Nocteva)")"
+  done
+}
+
+e2e_begin
+if ! probe_window "$PANE_HOST" --pane 152 112 || [ -z "$PANE_HWND" ]; then
+  fail "the probe's pane window opens"
+  e2e_finish
+fi
+PANE=$PANE_HWND
+
+# --- a screensaver run is going on --------------------------------------------
+dir=$(host_folder "$HOST" "$RENDERER")
+start_host "$dir" /s
+first=$HOST_PID
+if RENDERER_XID=$(x_wait_window "$RENDERER_TITLE" 20) &&
+   probe_wait_found "$RUN_FORM_TITLE" 5 >/dev/null; then
+  pass "the first host's run is going on"
+  run_form_before=$(kv hwnd "$(probe find "$RUN_FORM_TITLE")")
+  second_starts "during a run" 1
+  check "the first host still runs" wine_alive "$first"
+  expect_eq "its run form is the same window" "$run_form_before" \
+    "$(kv hwnd "$(probe find "$RUN_FORM_TITLE")")"
+  expect_eq "its renderer still runs" 1 "$(kv found "$(renderer_info)")"
+  # End the first run as the user would.
+  if wait_foreground "$RENDERER_TITLE"; then
+    x_hold_key "$RENDERER_XID" Escape
+  else
+    probe send "$RENDERER_TITLE" "$WM_CLOSE" 0 0 >/dev/null
+  fi
+  if wine_wait "$first" 3; then
+    pass "the first run still ends on Escape"
+  else
+    fail "the first run still ends on Escape" "still running"
+    wine_stop "$first"
+  fi
+else
+  fail "the first host's run is going on" "$(cat "$HOST_STDERR")"
+  wine_stop "$first"
+fi
+
+# --- a settings dialog is open -----------------------------------------------
+if probe_window "$DIALOG_TITLE"; then
+  dialog_pid=$PROBE_WINDOW_PID
+  second_starts "while <Nocteva> is open" 0
+  check "the dialog stand-in is left alone" wine_alive "$dialog_pid"
+  probe post "$DIALOG_TITLE" "$WM_CLOSE" 0 0 >/dev/null
+  wine_wait "$dialog_pid" 5 || wine_stop "$dialog_pid"
+else
+  fail "the <Nocteva> stand-in window opens"
+fi
+probe post "$PANE_HOST" "$WM_CLOSE" 0 0 >/dev/null
+e2e_finish
