@@ -1,7 +1,9 @@
 // Velmora_BGM, the music module: audio-CD music (StartCd, PollCd, StopCd and
-// the flag CdPolling) and music-file playback (PlayMp3, RepeatMp3, StopMp3,
-// PlayWav, StopWav) of HostSettings' BgmRepeat and BgmFile, through the
-// media service attached with AttachMediaService.
+// the flag CdPolling; cd_music.cpp) and music-file playback (PlayMp3,
+// RepeatMp3, StopMp3, PlayWav, StopWav; file_music.cpp) of HostSettings'
+// BgmRepeat and BgmFile, through the media service attached with
+// AttachMediaService (media_service.h). None takes arguments or reports an
+// error; with no service attached they do nothing and PollCd ends polling.
 #pragma once
 
 class MediaService;

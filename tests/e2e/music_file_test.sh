@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Background music from a file in a screensaver run of the real Nocteva.scr:
+# with Nocteva.ini set to kind 2 and a WAV, then an MP3 (the file in a
+# folder whose path has spaces, beside a host folder whose path has spaces
+# too), the music is heard while the renderer runs, an MP3 that ends is
+# heard again, and the music stops within about a second of the Escape that
+# ends the run. A kind-2 file of another kind and a file that does not open
+# leave the run silent (a missing file
+# is dropped when the settings are read). Wine's MCI trace shows every media command the host
+# sends, with its answer length.
+# Usage: music_file_test.sh NOCTEVA_SCR NOCTEVA_DLL WINDOW_PROBE_EXE
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/music_lib.sh"
+HOST=$1
+RENDERER=$2
+PROBE=$3
+
+# 0 once the host's MCI trace shows a restart of the MP3 from 0.
+wait_for_restart() {
+  local deadline
+  deadline=$(($(date +%s%N) + $2 * 1000000000))
+  until grep -q -F 'mciSendStringW (L"play MP3Play from 0"' "$1"; do
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+e2e_begin
+_wine_env_tmp
+music="$WINE_ENV_TMP/my music files"
+mkdir -p "$music"
+sox -q -n -r 22050 -c 1 -b 16 "$music/night rain.wav" synth 0.5 square 441 vol 0.3 || exit 1
+sox -q -n -r 22050 -c 1 -b 16 "$music/tune.wav" synth 1.5 sine 660 vol 0.3 || exit 1
+lame --quiet -b 64 "$music/tune.wav" "$music/night walk.mp3" || exit 1
+cp "$music/night walk.mp3" "$music/upper case.Mp3"
+cp "$music/night rain.wav" "$music/not music.mid"
+echo "not a tune" >"$music/broken.mp3"
+
+# The MP3 commands: "<open>" stands for the open of the case's file.
+opened="<open>|0;play MP3Play|0"
+repeat="status MP3Play mode|30;stop MP3Play|0;play MP3Play from 0|0"
+closed="stop MP3Play|0;close MP3Play|0"
+# name | file | heard | every media command the host sends (none for a WAV)
+cases=(
+  "WAV|night rain.wav|1|"
+  "MP3|night walk.mp3|1|$opened;$repeat;$closed"
+  "MP3 named .Mp3|upper case.Mp3|1|$opened;$repeat;$closed"
+  "a file of another kind|not music.mid|0|"
+  "an MP3 that does not open|broken.mp3|0|<open>|0;$repeat;$closed"
+  "an MP3 that is not there (dropped when the settings are read)|gone.mp3|0|"
+)
+
+n=0
+for row in "${cases[@]}"; do
+  IFS='|' read -r name file heard _ <<<"$row"
+  sent=${row#*|*|*|}
+  n=$((n + 1))
+  if ! host_markers_absent; then
+    fail "$name: no marker window is left from before"
+    continue
+  fi
+  capture="$WINE_ENV_TMP/capture $n.raw"
+  home=$(wine_audio_home "$WINE_ENV_TMP/audio home $n" "$capture")
+  dir=$(host_folder "$HOST" "$RENDERER")
+  path=$(windows_path "$music/$file")
+  music_ini "$dir" 2 3 "$path"
+  HOME=$home WINEDEBUG=trace+mci start_host "$dir" /s
+  if ! RENDERER_XID=$(x_wait_window "$RENDERER_TITLE" 20); then
+    fail "$name: the renderer's window appears" "$(head -5 "$HOST_STDERR")"
+    wine_stop "$HOST_PID"
+    continue
+  fi
+  if [ "$heard" = 1 ]; then
+    # A second of 16-bit sound is some 40000 non-zero bytes in any format.
+    if wait_capture_sound "$capture" 40000 15; then
+      pass "$name: the music is heard while the renderer runs"
+    else
+      fail "$name: the music is heard while the renderer runs" \
+        "$(capture_sound "$capture") non-zero bytes captured"
+    fi
+    expect_eq "$name: the renderer is still there" 1 "$(kv found "$(renderer_info)")"
+    case "$file" in
+      *.mp3 | *.Mp3)
+        # The tune lasts 1.5 s; the next tick after its end starts it again.
+        if wait_for_restart "$HOST_STDERR" 10; then
+          pass "$name: the ended MP3 is started again from 0"
+          before=$(capture_sound "$capture")
+          if wait_capture_sound "$capture" $((before + 40000)) 10; then
+            pass "$name: it is heard again"
+          else
+            fail "$name: it is heard again" "$(capture_sound "$capture") after $before"
+          fi
+        else
+          fail "$name: the ended MP3 is started again from 0"
+        fi
+        ;;
+    esac
+  else
+    # The run goes on as long as a heard one takes to be heard, silently.
+    sleep 3
+    expect_eq "$name: nothing is heard" 0 "$(capture_sound "$capture")"
+  fi
+  if ! wine_alive "$HOST_PID"; then
+    fail "$name: the host runs beside the renderer"
+    continue
+  fi
+  if ! wait_foreground "$RENDERER_TITLE"; then
+    fail "$name: the renderer's window is in the foreground"
+    wine_stop "$HOST_PID"
+    probe send "$RENDERER_TITLE" 0x10 0 0 >/dev/null
+    probe_wait_gone "$RENDERER_TITLE" 5
+    continue
+  fi
+  x_hold_key "$RENDERER_XID" Escape || fail "$name: xdotool could focus the renderer"
+  if wine_wait "$HOST_PID" 2; then
+    pass "$name: the host ends within about a second of the Escape"
+    expect_eq "$name: the host's exit code is 0" 0 "$WINE_EXIT_CODE"
+  else
+    fail "$name: the host ends within about a second of the Escape" "still running"
+    wine_stop "$HOST_PID"
+  fi
+  if wait_capture_settles "$capture" 2; then
+    stopped=$(capture_sound "$capture")
+    sleep 1
+    expect_eq "$name: no music after the run" "$stopped" "$(capture_sound "$capture")"
+  else
+    fail "$name: the music stops within about a second of the end"
+  fi
+  expect_eq "$name: no renderer process is left" 0 "$(renderer_processes)"
+  trace=$(mci_trace_commands "$HOST_STDERR")
+  want=${sent//<open>/open \"$path\" type MPEGVideo Alias MP3Play}
+  expect_eq "$name: the media commands the host sends, with their answer lengths" \
+    "$(tr ';' '\n' <<<"$want" | grep . | distinct)" "$(printf '%s\n' "$trace" | grep . | distinct)"
+  if [ -n "${NOCTEVA_MUSIC_REPORT:-}" ]; then
+    { echo "== $name: Wine's MCI trace (command|answer length)"
+      printf '%s\n' "$trace" | LC_ALL=C sort | uniq -c; } >>"$NOCTEVA_MUSIC_REPORT"
+  fi
+done
+e2e_finish
