@@ -1,0 +1,414 @@
+// The form runtime under Wine: the three kinds of window, the events of a
+// form's life and who raises them, twips, the persistent backing image and
+// the Paint event on top of it, mouse events with capture, the modal loop,
+// and the message loop that ends with the last form, also when a parent in
+// another thread takes the form's window away.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/win32_form.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+const char* ReasonName(UnloadReason reason) {
+  switch (reason) {
+    case UnloadReason::kClosed: return "closed";
+    case UnloadReason::kByCode: return "code";
+    case UnloadReason::kSessionEnding: return "session";
+  }
+  return "?";
+}
+
+// Wires every lifecycle event of the form to the log; QueryUnload cancels
+// while *cancel is true.
+void Record(Form& form, Log& log, const bool* cancel = nullptr) {
+  form.OnLoad = [&log] { log.push_back("Load"); };
+  form.OnQueryUnload = [&log, cancel](UnloadReason reason) {
+    log.push_back(std::string("QueryUnload ") + ReasonName(reason));
+    return cancel && *cancel;
+  };
+  form.OnUnload = [&log] { log.push_back("Unload"); };
+}
+
+FormOptions Options(FormKind kind, const char* caption) {
+  FormOptions options;
+  options.kind = kind;
+  options.caption = caption;
+  return options;
+}
+
+void Pump() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+TEST(FormLife, CreateRaisesNothingLoadRaisesLoadOnceUnloadQueriesThenUnloads) {
+  Log log;
+  Form form(Options(FormKind::kHiddenTopLevel, "Form Life"));
+  Record(form, log);
+  const int before = LoadedFormCount();
+
+  ASSERT_TRUE(form.Create());
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(form.Loaded());
+  EXPECT_EQ(LoadedFormCount(), before);
+
+  ASSERT_TRUE(form.Load());
+  ASSERT_TRUE(form.Load());
+  EXPECT_TRUE(form.Loaded());
+  EXPECT_EQ(LoadedFormCount(), before + 1);
+
+  form.Unload();
+  EXPECT_EQ(log, (Log{"Load", "QueryUnload code", "Unload"}));
+  EXPECT_EQ(form.Handle(), nullptr);
+  EXPECT_FALSE(form.Loaded());
+  EXPECT_EQ(LoadedFormCount(), before);
+  EXPECT_EQ(FindWindowA(nullptr, "Form Life"), nullptr);
+
+  // It loads again with a new window.
+  ASSERT_TRUE(form.Load());
+  EXPECT_NE(form.Handle(), nullptr);
+  EXPECT_EQ(LoadedFormCount(), before + 1);
+  form.Unload();
+}
+
+struct RequestCase {
+  const char* name;
+  UINT message;
+  WPARAM wParam;
+  Log expected;       // events, QueryUnload not cancelled
+  LRESULT answer;     // what the window procedure returns
+};
+
+class UnloadRequest : public ::testing::TestWithParam<RequestCase> {};
+
+TEST_P(UnloadRequest, GoesThroughQueryUnloadWithItsReason) {
+  const RequestCase& c = GetParam();
+  Log log;
+  Form form(Options(FormKind::kHiddenTopLevel, "Unload Request"));
+  Record(form, log);
+  ASSERT_TRUE(form.Load());
+  HWND window = form.Handle();
+  EXPECT_EQ(SendMessageA(window, c.message, c.wParam, 0), c.answer);
+  if (c.message == WM_QUERYENDSESSION) {
+    // The session ends after the query: the form goes without a second one.
+    SendMessageA(window, WM_ENDSESSION, TRUE, 0);
+  }
+  EXPECT_EQ(log, c.expected);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_FALSE(form.Loaded());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, UnloadRequest,
+    ::testing::Values(
+        RequestCase{"Close", WM_CLOSE, 0, {"Load", "QueryUnload closed", "Unload"}, 0},
+        RequestCase{"QueryEndSession", WM_QUERYENDSESSION, 0,
+                    {"Load", "QueryUnload session", "Unload"}, TRUE},
+        // The session ends although nobody asked this form first.
+        RequestCase{"EndSessionUnasked", WM_ENDSESSION, TRUE,
+                    {"Load", "QueryUnload session", "Unload"}, 0}),
+    [](const ::testing::TestParamInfo<RequestCase>& info) { return info.param.name; });
+
+TEST(FormLife, CancelledQueryUnloadKeepsTheForm) {
+  Log log;
+  bool cancel = true;
+  Form form(Options(FormKind::kHiddenTopLevel, "Cancelled"));
+  Record(form, log, &cancel);
+  ASSERT_TRUE(form.Load());
+  HWND window = form.Handle();
+
+  SendMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(SendMessageA(window, WM_QUERYENDSESSION, 0, 0), FALSE);
+  form.Unload();
+  EXPECT_EQ(log, (Log{"Load", "QueryUnload closed", "QueryUnload session",
+                      "QueryUnload code"}));
+  EXPECT_TRUE(IsWindow(window));
+  EXPECT_TRUE(form.Loaded());
+
+  cancel = false;
+  SendMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(log.back(), "Unload");
+}
+
+TEST(FormLife, WindowDestroyedFromOutsideRaisesUnloadOnly) {
+  Log log;
+  Form form(Options(FormKind::kHiddenTopLevel, "Outside"));
+  Record(form, log);
+  ASSERT_TRUE(form.Load());
+  const int loaded = LoadedFormCount();
+  DestroyWindow(form.Handle());
+  EXPECT_EQ(log, (Log{"Load", "Unload"}));
+  EXPECT_EQ(LoadedFormCount(), loaded - 1);
+  EXPECT_EQ(form.Handle(), nullptr);
+}
+
+TEST(FormLife, DestroyingTheFormObjectRaisesNoEvent) {
+  Log log;
+  HWND window = nullptr;
+  const int before = LoadedFormCount();
+  {
+    Form form(Options(FormKind::kHiddenTopLevel, "Going"));
+    Record(form, log);
+    ASSERT_TRUE(form.Load());
+    window = form.Handle();
+  }
+  EXPECT_EQ(log, (Log{"Load"}));
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(LoadedFormCount(), before);
+}
+
+struct KindCase {
+  const char* name;
+  FormKind kind;
+  DWORD styleSet;      // every one of these bits
+  DWORD styleClear;    // none of these
+  DWORD exStyleSet;
+};
+
+class FormKinds : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(FormKinds, HaveTheirWindowStylesAndAreFoundByCaptionWhileHidden) {
+  const KindCase& c = GetParam();
+  FormOptions options = Options(c.kind, "Kind Of Form");
+  HWND parent = nullptr;
+  if (c.kind == FormKind::kChild) {
+    parent = CreateWindowExA(0, "STATIC", "Kind Parent", WS_POPUP, 0, 0, 300, 300,
+                             nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    options.parent = parent;
+  }
+  Form form(options);
+  ASSERT_TRUE(form.Load());
+  HWND window = form.Handle();
+  const DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
+  const DWORD exStyle = static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE));
+  EXPECT_EQ(style & c.styleSet, c.styleSet) << std::hex << style;
+  EXPECT_EQ(style & c.styleClear, 0u) << std::hex << style;
+  EXPECT_EQ(exStyle & c.exStyleSet, c.exStyleSet) << std::hex << exStyle;
+  EXPECT_FALSE(IsWindowVisible(window));
+  if (c.kind == FormKind::kChild) {
+    EXPECT_EQ(GetAncestor(window, GA_PARENT), parent);
+  } else {
+    EXPECT_EQ(FindWindowA(nullptr, "Kind Of Form"), window);
+  }
+  form.Show();
+  EXPECT_TRUE(IsWindowVisible(window) || c.kind == FormKind::kChild);
+  form.Unload();
+  if (parent) DestroyWindow(parent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, FormKinds,
+    ::testing::Values(
+        KindCase{"HiddenTopLevel", FormKind::kHiddenTopLevel, WS_POPUP,
+                 WS_CAPTION | WS_BORDER | WS_THICKFRAME | WS_SYSMENU | WS_CHILD,
+                 WS_EX_TOOLWINDOW},
+        KindCase{"Child", FormKind::kChild, WS_CHILD,
+                 WS_CAPTION | WS_BORDER | WS_THICKFRAME | WS_POPUP, 0},
+        KindCase{"Dialog", FormKind::kDialog, WS_CAPTION | WS_SYSMENU,
+                 WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CHILD, 0}),
+    [](const ::testing::TestParamInfo<KindCase>& info) { return info.param.name; });
+
+TEST(FormGeometry, TwipsPerPixelComeFromTheScreensDpiAndMoveTakesTwips) {
+  HDC screen = GetDC(nullptr);
+  const int dpiX = GetDeviceCaps(screen, LOGPIXELSX);
+  const int dpiY = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(ScreenTwipsPerPixelX(), 1440 / dpiX);
+  EXPECT_EQ(ScreenTwipsPerPixelY(), 1440 / dpiY);
+
+  Form form(Options(FormKind::kDialog, "Geometry"));
+  ASSERT_TRUE(form.Load());
+  const int x = ScreenTwipsPerPixelX();
+  const int y = ScreenTwipsPerPixelY();
+  form.Move(30 * x, 40 * y, 250 * x, 180 * y);
+  RECT rect = {};
+  GetWindowRect(form.Handle(), &rect);
+  EXPECT_EQ(rect.left, 30);
+  EXPECT_EQ(rect.top, 40);
+  EXPECT_EQ(rect.right - rect.left, 250);
+  EXPECT_EQ(rect.bottom - rect.top, 180);
+  form.Unload();
+}
+
+// Reads one pixel of what the window shows (its window DC).
+COLORREF Shown(HWND window, int x, int y) {
+  HDC dc = GetDC(window);
+  const COLORREF pixel = GetPixel(dc, x, y);
+  ReleaseDC(window, dc);
+  return pixel;
+}
+
+void FillBacking(Form& form, const RECT& rect, COLORREF color) {
+  HBRUSH brush = CreateSolidBrush(color);
+  FillRect(form.BackingDC(), &rect, brush);
+  DeleteObject(brush);
+}
+
+TEST(FormBacking, PaintCopiesTheImageAndThePaintEventDrawsOnTop) {
+  FormOptions options = Options(FormKind::kHiddenTopLevel, "Backing");
+  options.backColor = RGB(0, 0, 128);
+  Form form(options);
+  int paints = 0;
+  form.OnPaint = [&paints](HDC dc) {
+    ++paints;
+    SetPixel(dc, 1, 1, RGB(0, 255, 0));
+  };
+  ASSERT_TRUE(form.Load());
+  form.MovePixels(100, 100, 120, 80);
+  form.Show();
+  Pump();
+  HWND window = form.Handle();
+  EXPECT_EQ(Shown(window, 60, 40), RGB(0, 0, 128));  // BackColor
+
+  // Drawn into the image, shown once the window repaints.
+  FillBacking(form, RECT{10, 10, 30, 30}, RGB(200, 0, 0));
+  form.Refresh();
+  EXPECT_EQ(Shown(window, 20, 20), RGB(200, 0, 0));
+  EXPECT_EQ(Shown(window, 1, 1), RGB(0, 255, 0));
+  EXPECT_GT(paints, 0);
+
+  // Anything drawn on the window itself goes at the next repaint; the
+  // image comes back.
+  HDC dc = GetDC(window);
+  const RECT all = {0, 0, 120, 80};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  ReleaseDC(window, dc);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_EQ(Shown(window, 20, 20), RGB(200, 0, 0));
+  EXPECT_EQ(Shown(window, 60, 40), RGB(0, 0, 128));
+
+  // A larger client area keeps the image and fills the new part.
+  form.MovePixels(100, 100, 240, 160);
+  Pump();
+  EXPECT_EQ(GetPixel(form.BackingDC(), 20, 20), RGB(200, 0, 0));
+  EXPECT_EQ(GetPixel(form.BackingDC(), 200, 120), RGB(0, 0, 128));
+  form.Refresh();
+  EXPECT_EQ(Shown(window, 200, 120), RGB(0, 0, 128));
+
+  // Cls fills it all with BackColor again.
+  form.Cls();
+  EXPECT_EQ(GetPixel(form.BackingDC(), 20, 20), RGB(0, 0, 128));
+  form.Unload();
+}
+
+TEST(FormMouse, ButtonsShiftStateCoordinatesAndCapture) {
+  Form form(Options(FormKind::kHiddenTopLevel, "Mouse"));
+  std::vector<std::string> log;
+  auto record = [&log](const char* what) {
+    return [&log, what](const FormMouse& m) {
+      log.push_back(std::string(what) + " " + std::to_string(m.button) + " " +
+                    std::to_string(m.shift) + " " + std::to_string(m.x) + "," +
+                    std::to_string(m.y));
+    };
+  };
+  form.OnMouseDown = record("down");
+  form.OnMouseUp = record("up");
+  form.OnMouseMove = record("move");
+  ASSERT_TRUE(form.Load());
+  HWND window = form.Handle();
+
+  SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(5, 7));
+  EXPECT_EQ(GetCapture(), window);
+  SendMessageA(window, WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON | MK_CONTROL,
+               MAKELPARAM(6, 8));
+  SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON | MK_RBUTTON, MAKELPARAM(-3, 9));
+  SendMessageA(window, WM_LBUTTONUP, MK_RBUTTON, MAKELPARAM(7, 9));
+  EXPECT_EQ(GetCapture(), window);  // the right button is still down
+  SendMessageA(window, WM_RBUTTONUP, 0, MAKELPARAM(8, 9));
+  EXPECT_NE(GetCapture(), window);
+  SendMessageA(window, WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(1, 2));
+  SendMessageA(window, WM_MBUTTONUP, 0, MAKELPARAM(1, 2));
+
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "down 1 1 5,7", "down 2 2 6,8", "move 3 0 -3,9", "up 1 0 7,9",
+                     "up 2 0 8,9", "down 4 0 1,2", "up 4 0 1,2"}));
+  form.Unload();
+}
+
+TEST(FormModal, ShowModalReturnsWhenTheFormIsUnloadedAndLeavesAQuitToTheCaller) {
+  Form form(Options(FormKind::kDialog, "Modal"));
+  Log log;
+  Record(form, log);
+  form.OnLoad = [&form, &log] {
+    log.push_back("Load");
+    PostMessageA(form.Handle(), WM_CLOSE, 0, 0);
+  };
+  form.ShowModal();
+  EXPECT_EQ(log, (Log{"Load", "QueryUnload closed", "Unload"}));
+  EXPECT_FALSE(form.Loaded());
+
+  // A quit request ends the modal loop and stays queued for the outer one.
+  Form other(Options(FormKind::kDialog, "Modal Quit"));
+  other.OnLoad = [] { PostQuitMessage(5); };
+  other.ShowModal();
+  EXPECT_TRUE(other.Loaded());
+  MSG message;
+  ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(message.wParam, 5u);
+  other.Unload();
+}
+
+TEST(FormsMessageLoop, EndsWhenTheLastFormGoes) {
+  ASSERT_EQ(LoadedFormCount(), 0);
+  Form first(Options(FormKind::kHiddenTopLevel, "First"));
+  Form second(Options(FormKind::kHiddenTopLevel, "Second"));
+  ASSERT_TRUE(first.Load());
+  ASSERT_TRUE(second.Load());
+  // The first goes at once, the second after a tick of its own timer.
+  PostMessageA(first.Handle(), WM_CLOSE, 0, 0);
+  second.SetTimerHandler(7, [&second] { second.Unload(); });
+  SetTimer(second.Handle(), 7, 50, nullptr);
+  RunFormsMessageLoop();
+  EXPECT_EQ(LoadedFormCount(), 0);
+  EXPECT_FALSE(first.Loaded());
+  EXPECT_FALSE(second.Loaded());
+}
+
+TEST(FormsMessageLoop, EndsWhenAParentInAnotherThreadTakesTheLastFormAway) {
+  ASSERT_EQ(LoadedFormCount(), 0);
+  std::atomic<HWND> parent{nullptr};
+  std::atomic<bool> destroy{false};
+  std::thread other([&] {
+    HWND window = CreateWindowExA(0, "STATIC", "Other Thread Pane", WS_POPUP, 0, 0,
+                                  200, 100, nullptr, nullptr, GetModuleHandleA(nullptr),
+                                  nullptr);
+    parent = window;
+    MSG message;
+    while (!destroy) {
+      while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+      Sleep(5);
+    }
+    DestroyWindow(window);
+  });
+  while (!parent) Sleep(5);
+
+  FormOptions options = Options(FormKind::kChild, "Child Of Other Thread");
+  options.parent = parent;
+  Form form(options);
+  ASSERT_TRUE(form.Load());
+  // The destroy arrives as a message sent into this thread's GetMessage.
+  form.SetTimerHandler(9, [&destroy, &form] {
+    KillTimer(form.Handle(), 9);
+    destroy = true;
+  });
+  SetTimer(form.Handle(), 9, 20, nullptr);
+  RunFormsMessageLoop();
+  other.join();
+  EXPECT_FALSE(form.Loaded());
+  EXPECT_EQ(LoadedFormCount(), 0);
+}
+
+}  // namespace
