@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "host_settings.h"
+#include "import_spy.h"
 #include "recording_profile.h"
 #include "win32_settings_form.h"
 
@@ -40,24 +42,6 @@ BOOL WINAPI GetOpenFileNameSpy(OPENFILENAMEW* record) {
   return TRUE;
 }
 
-// The slot of this program's import address table that holds `function`.
-void** ImportSlot(void* function) {
-  auto* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
-  auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
-  auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-  const IMAGE_DATA_DIRECTORY& imports =
-      nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-  for (auto* dll = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(
-           base + imports.VirtualAddress);
-       dll->Name != 0; ++dll) {
-    for (auto* slot = reinterpret_cast<void**>(base + dll->FirstThunk); *slot;
-         ++slot) {
-      if (*slot == function) return slot;
-    }
-  }
-  return nullptr;
-}
-
 void Pump() {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -69,11 +53,9 @@ void Pump() {
 class OpenFileRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    HMODULE comdlg = LoadLibraryA("comdlg32.dll");
-    real_ = reinterpret_cast<void*>(GetProcAddress(comdlg, "GetOpenFileNameW"));
-    slot_ = ImportSlot(real_);
-    ASSERT_NE(nullptr, slot_);
-    Patch(reinterpret_cast<void*>(&GetOpenFileNameSpy));
+    spy.reset(new ImportSpy("comdlg32.dll", "GetOpenFileNameW",
+                            reinterpret_cast<void*>(&GetOpenFileNameSpy)));
+    ASSERT_TRUE(spy->Active());
     seen = SeenRecord();
     answer = nullptr;
   }
@@ -81,7 +63,7 @@ class OpenFileRecordTest : public ::testing::Test {
     if (form && form->Loaded()) form->Unload();
     form.reset();
     Pump();
-    if (slot_) Patch(real_);
+    spy.reset();
   }
 
   void Open(const std::string& file, const std::string& folder,
@@ -106,16 +88,7 @@ class OpenFileRecordTest : public ::testing::Test {
   HostSettingsRecord settings;
   RecordingProfile profile;
   std::unique_ptr<SettingsForm> form;
-
- private:
-  void Patch(void* function) {
-    DWORD old;
-    VirtualProtect(slot_, sizeof *slot_, PAGE_READWRITE, &old);
-    *slot_ = function;
-    VirtualProtect(slot_, sizeof *slot_, old, &old);
-  }
-  void* real_ = nullptr;
-  void** slot_ = nullptr;
+  std::unique_ptr<ImportSpy> spy;
 };
 
 TEST_F(OpenFileRecordTest, TheWindowGetsTheDialogsRecord) {
