@@ -1,0 +1,122 @@
+// The settings dialog's web address: a left click on it asks the shell to
+// "open" the address with the dialog as owner, empty parameters and folder,
+// and the normal show state, under the hourglass pointer; other clicks and
+// clicks beside it ask nothing. Seen through spies on the program's imports
+// of ShellExecuteA, SetCursor and GetCursorPos.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host_settings.h"
+#include "import_spy.h"
+#include "recording_profile.h"
+#include "win32_settings_form.h"
+
+namespace {
+
+struct ShellCall {
+  HWND owner;
+  std::string verb, file, parameters, folder;
+  int show;
+  HCURSOR cursor;  // the pointer set when the call was made
+};
+std::vector<ShellCall> shellCalls;
+HCURSOR currentCursor = nullptr;
+POINT cursorAt = {0, 0};
+
+std::string Text(const char* text) { return text ? text : "(null)"; }
+
+HINSTANCE WINAPI ShellExecuteSpy(HWND owner, const char* verb, const char* file,
+                                 const char* parameters, const char* folder,
+                                 int show) {
+  shellCalls.push_back({owner, Text(verb), Text(file), Text(parameters),
+                        Text(folder), show, currentCursor});
+  return reinterpret_cast<HINSTANCE>(33);
+}
+
+HCURSOR WINAPI SetCursorSpy(HCURSOR cursor) {
+  HCURSOR previous = currentCursor;
+  currentCursor = cursor;
+  return previous;
+}
+
+BOOL WINAPI GetCursorPosSpy(POINT* point) {
+  *point = cursorAt;
+  return TRUE;
+}
+
+void Pump() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+TEST(WebAddress, ALeftClickOnItOpensItThroughTheShell) {
+  struct Case {
+    const char* name;
+    int x, y;  // client pixels, where the pointer is pressed and released
+    UINT down, up;
+    bool opens;
+  };
+  constexpr int kTwips = 15;
+  const Case cases[] = {
+      {"left click on the address", 180 / kTwips + 20, 3120 / kTwips + 5,
+       WM_LBUTTONDOWN, WM_LBUTTONUP, true},
+      {"right click on the address", 180 / kTwips + 20, 3120 / kTwips + 5,
+       WM_RBUTTONDOWN, WM_RBUTTONUP, false},
+      {"left click on the credit line", 180 / kTwips + 20, 2880 / kTwips + 5,
+       WM_LBUTTONDOWN, WM_LBUTTONUP, false},
+      {"left click right of the address", 4500 / kTwips, 3120 / kTwips + 5,
+       WM_LBUTTONDOWN, WM_LBUTTONUP, false},
+  };
+  for (const Case& c : cases) {
+    ImportSpy shell("shell32.dll", "ShellExecuteA",
+                    reinterpret_cast<void*>(&ShellExecuteSpy));
+    ImportSpy setCursor("user32.dll", "SetCursor",
+                        reinterpret_cast<void*>(&SetCursorSpy));
+    ImportSpy getCursor("user32.dll", "GetCursorPos",
+                        reinterpret_cast<void*>(&GetCursorPosSpy));
+    ASSERT_TRUE(shell.Active());
+    ASSERT_TRUE(setCursor.Active());
+    ASSERT_TRUE(getCursor.Active());
+    shellCalls.clear();
+
+    HostSettingsRecord settings;
+    RecordingProfile profile;
+    SettingsForm form(settings, profile, "C:\\Saver");
+    ASSERT_TRUE(form.Load());
+    Pump();
+    HWND window = form.FormWindow();
+    cursorAt = POINT{c.x, c.y};
+    ClientToScreen(window, &cursorAt);
+    currentCursor = nullptr;
+    SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(c.x, c.y));
+    SendMessageW(window, c.down, c.down == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON,
+                 MAKELPARAM(c.x, c.y));
+    SendMessageW(window, c.up, 0, MAKELPARAM(c.x, c.y));
+    Pump();
+
+    if (!c.opens) {
+      EXPECT_TRUE(shellCalls.empty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(1u, shellCalls.size()) << c.name;
+    const ShellCall& call = shellCalls[0];
+    EXPECT_EQ(window, call.owner);
+    EXPECT_EQ("open", call.verb);
+    EXPECT_EQ("https://nocteva.example.org/", call.file);
+    EXPECT_EQ("", call.parameters);
+    EXPECT_EQ("", call.folder);
+    EXPECT_EQ(SW_SHOWNORMAL, call.show);
+    EXPECT_EQ(LoadCursorA(nullptr, IDC_WAIT), call.cursor);
+    EXPECT_EQ(LoadCursorA(nullptr, IDC_ARROW), currentCursor);
+    EXPECT_TRUE(profile.writes.empty());
+  }
+}
+
+}  // namespace
