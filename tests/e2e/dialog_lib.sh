@@ -4,7 +4,8 @@
 # pointer presses and key presses as a person makes them, and the settings
 # file's bytes. Sourced after lib.sh.
 #
-#   start_dialog DIR            Nocteva.scr /c in DIR; DIALOG_PID, DIALOG_XID;
+#   start_dialog DIR            Nocteva.scr /c in DIR with the pointer parked in
+#                               the screen's corner; DIALOG_PID, DIALOG_XID;
 #                               waits for the window and for it to be in front
 #   dialog_origin               sets CLIENT_X/Y (the form's client area) and
 #                               PANEL_X/Y (Pic_C(0)'s) in screen pixels
@@ -47,6 +48,8 @@ start_dialog() {
     echo "       a window titled $DIALOG_TITLE is open before the start"
     return 1
   fi
+  # A pointer left over a button by an earlier test would light it up.
+  xdotool mousemove --sync 2 2
   wine_start "$dir" Nocteva.scr /c
   DIALOG_PID=$WINE_PID
   if ! DIALOG_XID=$(x_wait_window "$DIALOG_TITLE" 30); then
