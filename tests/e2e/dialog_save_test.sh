@@ -65,9 +65,9 @@ expect_eq "panel gradient top line (30, 30, 30)" "30 30 30" \
 expect_eq "panel gradient near white in the middle" "250 250 250" \
   "$(img_pixel "$first" $((PANEL_X + 2)) $((PANEL_Y + 82)))"
 geom_mark() { echo "12x12+$((PANEL_X + MARK_X))+$((PANEL_Y + $1))"; }
-expect_ge "mark なし filled (kind 0)" 16 "$(img_count "$first" "$(geom_mark $MARK_Y_NONE)" "$MARK_BLUE")"
-expect_eq "mark 音楽CD empty" 0 "$(img_count "$first" "$(geom_mark $MARK_Y_CD)" "$MARK_BLUE")"
-expect_eq "mark MP3、WAV empty" 0 "$(img_count "$first" "$(geom_mark $MARK_Y_FILE)" "$MARK_BLUE")"
+expect_ge "mark なし filled (kind 0)" 16 "$(img_count "$first" "$(geom_mark "$MARK_Y_NONE")" "$MARK_BLUE")"
+expect_eq "mark 音楽CD empty" 0 "$(img_count "$first" "$(geom_mark "$MARK_Y_CD")" "$MARK_BLUE")"
+expect_eq "mark MP3、WAV empty" 0 "$(img_count "$first" "$(geom_mark "$MARK_Y_FILE")" "$MARK_BLUE")"
 # Label text: dark pixels where 音楽CD, 曲目をﾘﾋﾟｰﾄ and BGM stand.
 expect_ge "the label 音楽CD is drawn" 20 \
   "$(img_count "$first" "40x13+$((PANEL_X + LABEL_X))+$((PANEL_Y + 56))" 'r + g + b < 200')"
@@ -100,7 +100,7 @@ expect_eq "the ring goes when the pointer leaves" 0 \
 press_at $((PANEL_X + LABEL_X + 12)) $((PANEL_Y + 56 + 6)) 1
 expect_ge "pressing on 音楽CD fills its mark" 16 \
   "$(wait_count_ge 16 3 mark_blue "$shots/cd.png" "$MARK_Y_CD")"
-expect_eq "and empties the mark なし" 0 "$(img_count "$shots/cd.png" "$(geom_mark $MARK_Y_NONE)" "$MARK_BLUE")"
+expect_eq "and empties the mark なし" 0 "$(img_count "$shots/cd.png" "$(geom_mark "$MARK_Y_NONE")" "$MARK_BLUE")"
 combo_box=$(dialog_children | grep ' class=ComboBox ' | head -n1)
 expect_eq "the combo box is enabled" 0 "$(disabled "$combo_box")"
 
@@ -132,9 +132,9 @@ if start_dialog "$dir"; then
   reopened="$shots/reopened.png"
   x_screenshot "$reopened"
   expect_ge "/c again: the mark 音楽CD is filled" 16 \
-    "$(img_count "$reopened" "$(geom_mark $MARK_Y_CD)" "$MARK_BLUE")"
+    "$(img_count "$reopened" "$(geom_mark "$MARK_Y_CD")" "$MARK_BLUE")"
   expect_eq "/c again: the mark なし is empty" 0 \
-    "$(img_count "$reopened" "$(geom_mark $MARK_Y_NONE)" "$MARK_BLUE")"
+    "$(img_count "$reopened" "$(geom_mark "$MARK_Y_NONE")" "$MARK_BLUE")"
   expect_ge "/c again: the combo box shows a number" 10 \
     "$(img_count "$reopened" "$(line_geom "$(combo_line)")" "$DARK")"
   combo_box=$(dialog_children | grep ' class=ComboBox ' | head -n1)
