@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # One host at a time: while a screensaver run ("Velmora_Main") or a settings
 # dialog ("<Nocteva>") exists, a second Nocteva.scr started in any mode ends
-# at once and leaves the first alone. The settings dialog is stood in for by
-# window_probe's test window titled "<Nocteva>".
+# at once and leaves the first alone. The settings dialog is the real one of
+# a first host started with /c, and also window_probe's test window titled
+# "<Nocteva>" standing in for it.
 # Usage: host_single_instance_test.sh NOCTEVA_SCR NOCTEVA_DLL WINDOW_PROBE_EXE
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -75,10 +76,30 @@ else
   wine_stop "$first"
 fi
 
-# --- a settings dialog is open -----------------------------------------------
+# --- the settings dialog of a first host is open --------------------------------
+dir=$(host_folder "$HOST" "$RENDERER")
+start_host "$dir" /c
+first=$HOST_PID
+if probe_wait_found "$DIALOG_TITLE" 20 >/dev/null; then
+  pass "the first host's settings dialog is open"
+  second_starts "while its dialog is open" 0
+  check "the first host still runs" wine_alive "$first"
+  probe post "$DIALOG_TITLE" "$WM_CLOSE" 0 0 >/dev/null
+  if wine_wait "$first" 10; then
+    pass "the first host ends when its dialog is closed"
+  else
+    fail "the first host ends when its dialog is closed" "still running"
+    wine_stop "$first"
+  fi
+else
+  fail "the first host's settings dialog is open" "$(cat "$HOST_STDERR")"
+  wine_stop "$first"
+fi
+
+# --- a window titled <Nocteva> from elsewhere ------------------------------------
 if probe_window "$DIALOG_TITLE"; then
   dialog_pid=$PROBE_WINDOW_PID
-  second_starts "while <Nocteva> is open" 0
+  second_starts "while a stand-in <Nocteva> is open" 0
   check "the dialog stand-in is left alone" wine_alive "$dialog_pid"
   probe post "$DIALOG_TITLE" "$WM_CLOSE" 0 0 >/dev/null
   wine_wait "$dialog_pid" 5 || wine_stop "$dialog_pid"
