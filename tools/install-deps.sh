@@ -18,6 +18,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick
   sox lame fonts-ipafont-gothic
   libx11-dev libgl-dev xscreensaver xscreensaver-gl libxml2-utils
+  locales
 )
 
 sudo_cmd=()
