@@ -19,6 +19,7 @@ packages=(
   sox lame fonts-ipafont-gothic
   libx11-dev libgl-dev xscreensaver xscreensaver-gl libxml2-utils
   locales
+  nsis
 )
 
 sudo_cmd=()

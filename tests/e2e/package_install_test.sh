@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# A silent install (/S) by the real installer, each case in a fresh private
+# prefix: Nocteva.scr and Nocteva.dll in the install folder byte for byte as
+# built, the uninstaller beside them, the list-of-programs entry and the
+# screensaver selection read back with reg query, the Start-menu shortcut
+# "Nocteva settings" to Nocteva.scr /c; the installed Nocteva.scr /s runs
+# and ends on Escape; a silent uninstall then leaves none of it. Once in the
+# default folder, once in a folder whose path holds a blank and Japanese
+# characters (a user named "山田 太郎", under the Japanese locale).
+# Usage: package_install_test.sh SETUP_EXE VERSION NOCTEVA_SCR NOCTEVA_DLL WINDOW_PROBE_EXE
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/package_lib.sh"
+SETUP=$1
+VERSION=$2
+HOST=$3
+RENDERER=$4
+PROBE=$5
+
+# name | install folder given with /D= (- for the default) | LANG
+cases=(
+  "default folder|-|"
+  "folder of user 山田 太郎|C:\\users\\山田 太郎\\AppData\\Local\\Programs\\Nocteva|ja_JP.UTF-8"
+)
+
+# What the list of programs shows as the size: whole KB of each file.
+estimated_size() {
+  local kb=0 f
+  for f in "$@"; do
+    kb=$((kb + $(stat -c %s "$f") / 1024))
+  done
+  printf '0x%x\n' "$kb"
+}
+
+package_begin
+for row in "${cases[@]}"; do
+  IFS='|' read -r name folder lang <<<"$row"
+  if ! prefix_begin "$lang"; then
+    fail "$name: a fresh private prefix"
+    prefix_end
+    continue
+  fi
+  args=(/S)
+  if [ "$folder" = - ]; then
+    win=$(win_cmd_echo '%LOCALAPPDATA%')'\Programs\Nocteva'
+  else
+    win=$folder
+    # /D= must stand last and unquoted; Wine quotes an argument that holds a
+    # blank, so the path goes in pieces split at its blanks.
+    read -ra pieces <<<"/D=$win"
+    args+=("${pieces[@]}")
+  fi
+  run_setup "$SETUP" "${args[@]}"
+  expect_eq "$name: the silent install succeeds" 0 "$SETUP_EXIT_CODE"
+  dir=$(unix_path "$win")
+  check "$name: Nocteva.scr is the build's, byte for byte" cmp -- "$HOST" "$dir/Nocteva.scr"
+  check "$name: Nocteva.dll is the build's, byte for byte" cmp -- "$RENDERER" "$dir/Nocteva.dll"
+  check "$name: the uninstaller lies beside them" test -f "$dir/uninstall.exe"
+  expect_eq "$name: nothing else is in the folder" "Nocteva.dll Nocteva.scr uninstall.exe" \
+    "$(ls -- "$dir" 2>/dev/null | sort | tr '\n' ' ' | sed 's/ $//')"
+
+  size=$(estimated_size "$dir/Nocteva.scr" "$dir/Nocteva.dll" "$dir/uninstall.exe")
+  # key | value | type | data
+  values=(
+    "$PACKAGE_UNINSTALL_KEY|DisplayName|REG_SZ|Nocteva"
+    "$PACKAGE_UNINSTALL_KEY|DisplayVersion|REG_SZ|$VERSION"
+    "$PACKAGE_UNINSTALL_KEY|DisplayIcon|REG_SZ|$win\\Nocteva.scr,0"
+    "$PACKAGE_UNINSTALL_KEY|InstallLocation|REG_SZ|$win"
+    "$PACKAGE_UNINSTALL_KEY|UninstallString|REG_SZ|\"$win\\uninstall.exe\""
+    "$PACKAGE_UNINSTALL_KEY|QuietUninstallString|REG_SZ|\"$win\\uninstall.exe\" /S"
+    "$PACKAGE_UNINSTALL_KEY|EstimatedSize|REG_DWORD|$size"
+    "$PACKAGE_UNINSTALL_KEY|NoModify|REG_DWORD|0x1"
+    "$PACKAGE_UNINSTALL_KEY|NoRepair|REG_DWORD|0x1"
+    "$PACKAGE_DESKTOP_KEY|SCRNSAVE.EXE|REG_SZ|$win\\Nocteva.scr"
+    "$PACKAGE_DESKTOP_KEY|ScreenSaveActive|REG_SZ|1"
+  )
+  for value in "${values[@]}"; do
+    IFS='|' read -r key vname vtype vdata <<<"$value"
+    expect_eq "$name: $vname is $vtype '$vdata'" "$vtype $vdata" \
+      "$(reg_type "$key" "$vname") $(reg_value "$key" "$vname")"
+  done
+
+  lnk=$(start_menu_shortcut)
+  if [ -f "$lnk" ]; then
+    pass "$name: the Start-menu shortcut \"Nocteva settings\" exists"
+    check "$name: the shortcut's target is the installed Nocteva.scr" \
+      lnk_has_ansi "$lnk" "$win\\Nocteva.scr"
+    check "$name: the shortcut's argument is /c" lnk_has_counted "$lnk" /c
+    check "$name: the shortcut starts in the install folder" lnk_has_counted "$lnk" "$win"
+  else
+    fail "$name: the Start-menu shortcut \"Nocteva settings\" exists" "no $lnk"
+  fi
+
+  run_installed "$dir" "$name"
+
+  if run_uninstaller "$dir"; then
+    pass "$name: the silent uninstall ends"
+  else
+    fail "$name: the silent uninstall ends" "its copy still runs after 60 s"
+  fi
+  expect_eq "$name: the uninstaller's exit code is 0" 0 "$UNINSTALL_EXIT_CODE"
+  check "$name: the install folder is gone" test ! -e "$dir"
+  check "$name: the shortcut is gone" test ! -e "$lnk"
+  check "$name: the uninstall key is gone" reg_key_absent "$PACKAGE_UNINSTALL_KEY"
+  check "$name: SCRNSAVE.EXE, which named this copy, is reset" \
+    reg_value_absent "$PACKAGE_DESKTOP_KEY" SCRNSAVE.EXE
+  prefix_end
+done
+e2e_finish

@@ -1,0 +1,259 @@
+# shellcheck shell=bash
+# Shared by the installer's end-to-end scripts: a fresh private Wine prefix
+# per case (never the session's prefix, never the user's), the installer and
+# uninstaller run silently in it, and what they leave behind read back from
+# Windows (registry, folders) and from Unix (files).
+#
+#   package_begin              e2e_begin, plus a trap that also ends the
+#                              private prefix of a case that was cut short
+#   prefix_begin [LANG]        a fresh copy of the pristine prefix (made once
+#                              under the build root, Managed=N) with its own
+#                              wineserver; exports WINEPREFIX to it (and LANG
+#                              when given) until prefix_end
+#   prefix_end                 ends every process of the private prefix, its
+#                              server, removes the copy and returns to the
+#                              session's prefix and LANG
+#   win_cmd_echo TEXT          what cmd /c echo TEXT prints (expands %VARS%)
+#   unix_path WINPATH          the Unix path of a Windows path of the prefix
+#   reg_value KEY NAME         the data of registry value NAME under KEY
+#                              (UTF-8); fails when the value is absent
+#   reg_type KEY NAME          its type (REG_SZ, REG_DWORD, ...)
+#   reg_key_exists KEY         0 when the key exists
+#   reg_key_absent KEY         0 when the parent key exists and KEY does not
+#   reg_value_absent KEY NAME  0 when KEY exists without a value NAME
+#   run_setup SETUP ARG...     runs the installer and waits; exit code in
+#                              SETUP_EXIT_CODE
+#   run_uninstaller DIR        runs DIR/uninstall.exe /S and waits for the
+#                              copy it runs from %TEMP% (Un.exe) to end
+#   start_menu_shortcut        Unix path of "Nocteva settings.lnk"
+#   lnk_has_ansi LNK TEXT      0 when the shell link holds TEXT in the ANSI code
+#                              page, NUL-ended (its target's local path)
+#   lnk_has_counted LNK TEXT   0 when it holds TEXT as a counted UTF-16 string
+#                              (arguments, folder, icon); Wine counts the NUL
+#   run_installed DIR NAME     Nocteva.scr /s from DIR: the renderer's window
+#                              comes, Escape held as a person holds it, both
+#                              programs end (checks under NAME)
+
+PACKAGE_UNINSTALL_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Nocteva'
+PACKAGE_DESKTOP_KEY='HKCU\Control Panel\Desktop'
+_package_prefix=
+_package_server_pid=
+_package_saved_prefix=
+_package_saved_lang=
+_package_seq=0
+
+package_begin() {
+  e2e_begin
+  trap 'prefix_end; wine_env_cleanup' EXIT
+  trap 'prefix_end; wine_env_cleanup; trap - EXIT; exit 130' INT
+  trap 'prefix_end; wine_env_cleanup; trap - EXIT; exit 143' TERM
+}
+
+# The pristine prefix: wineboot -i once per build root (about 15 s), then
+# only copied. A stamp written after the server has saved the registry
+# marks it complete; a lock keeps two scripts from making it at once.
+_package_pristine() {
+  local pristine="$WINE_ENV_BUILD/package-prefix" log
+  local stamp="$pristine/.nocteva-package-ready"
+  exec 7>"$pristine.lock"
+  flock -w 300 7 || { exec 7>&-; return 1; }
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$WINE_ENV_PREFIX_VERSION" ]; then
+    exec 7>&-
+    echo "$pristine"
+    return 0
+  fi
+  _wine_env_say "making the installer tests' pristine prefix $pristine (once)"
+  rm -rf "$pristine"
+  mkdir -p "$pristine"
+  log="$WINE_ENV_TMP/logs/package-prefix.log"
+  if ! (export WINEPREFIX=$pristine
+        wine wineboot -i &&
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f &&
+        timeout 120 wineserver -w) </dev/null >"$log" 2>&1 7>&- 8>&- 9>&- ||
+     ! grep -qx '"Managed"="N"' "$pristine/user.reg"; then
+    _wine_env_say "the pristine prefix failed: $(tail -5 "$log")"
+    exec 7>&-
+    return 1
+  fi
+  echo "$WINE_ENV_PREFIX_VERSION" >"$stamp"
+  exec 7>&-
+  echo "$pristine"
+}
+
+prefix_begin() {
+  local pristine
+  _wine_env_tmp
+  pristine=$(_package_pristine) || return 1
+  _package_seq=$((_package_seq + 1))
+  _package_prefix="$WINE_ENV_BUILD/package-prefixes/$$-$_package_seq"
+  rm -rf "$_package_prefix"
+  mkdir -p "$(dirname "$_package_prefix")"
+  cp -a "$pristine" "$_package_prefix" || return 1
+  rm -f "$_package_prefix/.nocteva-package-ready"
+  _package_saved_prefix=$WINEPREFIX
+  _package_saved_lang=${LANG-}
+  export WINEPREFIX=$_package_prefix
+  [ -n "${1:-}" ] && export LANG=$1
+  # No menu entries in the Unix user's desktop for the Start-menu shortcut.
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  wineserver -f -p </dev/null >"$WINE_ENV_TMP/logs/package-server-$_package_seq.log" 2>&1 7>&- 8>&- 9>&- &
+  _package_server_pid=$!
+  wine_env_track "$_package_server_pid"
+  # The prefix is ready once a first program of it has run (it also
+  # brings up the prefix's own helper processes).
+  wine_exec cmd /c exit >/dev/null 2>&1
+}
+
+prefix_end() {
+  [ -n "$_package_prefix" ] || return 0
+  # Every program of the prefix first, then its server.
+  wineserver -k </dev/null >/dev/null 2>&1 7>&- 8>&- 9>&-
+  if [ -n "$_package_server_pid" ]; then
+    wine_wait "$_package_server_pid" 10 || wine_stop "$_package_server_pid"
+    _package_server_pid=
+  fi
+  rm -rf "$_package_prefix"
+  rmdir "$(dirname "$_package_prefix")" 2>/dev/null
+  _package_prefix=
+  export WINEPREFIX=$_package_saved_prefix
+  if [ -n "$_package_saved_lang" ]; then export LANG=$_package_saved_lang; else unset LANG; fi
+  wine_env_vars
+}
+
+# Wine's console programs write to a file in the OEM code page of the
+# prefix's locale: 932 under ja_JP, an ASCII superset otherwise.
+_package_oem_to_utf8() {
+  case "${LANG:-}" in
+    ja_JP*) iconv -f CP932 -t UTF-8 ;;
+    *) cat ;;
+  esac
+}
+
+_package_utf8_to_ansi() {
+  case "${LANG:-}" in
+    ja_JP*) iconv -f UTF-8 -t CP932 ;;
+    *) iconv -f UTF-8 -t CP1252 ;;
+  esac
+}
+
+win_cmd_echo() {
+  wine_exec cmd /c echo "$1" 2>/dev/null | _package_oem_to_utf8 | tr -d '\r'
+}
+
+unix_path() {
+  wine_exec winepath -u "$1" 2>/dev/null | tr -d '\r'
+}
+
+# A value line of reg query: four blanks, name, four blanks, type, four
+# blanks, data.
+_package_reg_line() {
+  local out
+  out=$(wine_exec reg query "$1" /v "$2" 2>/dev/null | _package_oem_to_utf8 | tr -d '\r') || return 1
+  printf '%s\n' "$out" | awk -v name="$2" '
+    { line = $0; sub(/^    /, "", line) }
+    substr(line, 1, length(name) + 4) == name "    " { print substr(line, length(name) + 5); found = 1; exit }
+    END { exit !found }'
+}
+
+reg_value() {
+  local line
+  line=$(_package_reg_line "$1" "$2") || return 1
+  printf '%s\n' "${line#*    }"
+}
+
+reg_type() {
+  local line
+  line=$(_package_reg_line "$1" "$2") || return 1
+  printf '%s\n' "${line%%    *}"
+}
+
+reg_key_exists() {
+  wine_exec reg query "$1" >/dev/null 2>&1
+}
+
+# Absence is only believed where reg query can read the parent key.
+reg_key_absent() {
+  reg_key_exists "${1%\\*}" && ! reg_key_exists "$1"
+}
+
+reg_value_absent() {
+  reg_key_exists "$1" && ! _package_reg_line "$1" "$2" >/dev/null
+}
+
+run_setup() {
+  local setup=$1
+  shift
+  SETUP_EXIT_CODE=0
+  (cd "$(dirname "$setup")" && wine_exec "$(basename "$setup")" "$@") >/dev/null 2>&1 ||
+    SETUP_EXIT_CODE=$?
+}
+
+# The uninstaller copies itself to %TEMP% (as Un.exe; older NSIS: Au_.exe,
+# Un_A.exe), starts the copy and ends at once; the copy does the work. Its
+# end is the uninstall's end.
+_package_au_running() {
+  probe processes | tr -d '\r' | grep -qiE '^process=[0-9]* (un|au_|un_[a-z])\.exe$'
+}
+
+run_uninstaller() {
+  local dir=$1 deadline
+  UNINSTALL_EXIT_CODE=0
+  (cd "$dir" && wine_exec uninstall.exe /S) >/dev/null 2>&1 || UNINSTALL_EXIT_CODE=$?
+  deadline=$(($(date +%s%N) + 60000000000))
+  while _package_au_running; do
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+
+# Bytes as " xx xx ...", so that a match starts at a byte.
+_package_hex() { od -An -v -tx1 | tr -s ' \n' '  ' | sed 's/ *$//'; }
+
+lnk_has_ansi() {
+  local want
+  want=$(printf '%s' "$2" | _package_utf8_to_ansi | _package_hex)
+  [[ "$(_package_hex <"$1") " == *"$want 00 "* ]]
+}
+
+lnk_has_counted() {
+  local n text count
+  n=$(printf '%s' "$2" | wc -m)
+  text=$(printf '%s' "$2" | iconv -f UTF-8 -t UTF-16LE | _package_hex)
+  for count in "$n" "$((n + 1))"; do
+    [[ "$(_package_hex <"$1") " == *"$(printf ' %02x %02x' $((count & 255)) $((count >> 8)))$text "* ]] &&
+      return 0
+  done
+  return 1
+}
+
+start_menu_shortcut() {
+  local programs
+  programs=$(win_cmd_echo '%APPDATA%')'\Microsoft\Windows\Start Menu\Programs'
+  printf '%s/Nocteva settings.lnk\n' "$(unix_path "$programs")"
+}
+
+run_installed() {
+  local dir=$1 name=$2
+  start_host "$dir" /s
+  if ! RENDERER_XID=$(x_wait_window "$RENDERER_TITLE" 30); then
+    fail "$name: the installed Nocteva.scr /s opens NoctevaVC" "$(cat "$HOST_STDERR")"
+    wine_stop "$HOST_PID"
+    return 1
+  fi
+  pass "$name: the installed Nocteva.scr /s opens NoctevaVC"
+  if ! wait_foreground "$RENDERER_TITLE"; then
+    fail "$name: the renderer's window is in the foreground"
+    wine_stop "$HOST_PID"
+    return 1
+  fi
+  x_hold_key "$RENDERER_XID" Escape || fail "$name: xdotool could focus the renderer"
+  check "$name: Escape takes the renderer's window away" x_window_gone "$RENDERER_TITLE" 5
+  if wine_wait "$HOST_PID" 5; then
+    pass "$name: the installed Nocteva.scr ends after the Escape"
+    expect_eq "$name: its exit code is 0" 0 "$WINE_EXIT_CODE"
+  else
+    fail "$name: the installed Nocteva.scr ends after the Escape" "still running"
+    wine_stop "$HOST_PID"
+  fi
+  expect_eq "$name: no renderer process is left" 0 "$(renderer_processes)"
+}
