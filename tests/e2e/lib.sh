@@ -166,7 +166,7 @@ wait_foreground() {
 }
 
 host_folder() {
-  local scr=$1 dir
+  local scr=$1 dir f
   shift
   dir=$(wine_folder "$scr") || return 1
   if [ "$#" -gt 0 ]; then
