@@ -6,10 +6,10 @@
 #
 #   package_begin              e2e_begin, plus a trap that also ends the
 #                              private prefix of a case that was cut short
-#   prefix_begin [LANG]        a fresh copy of the pristine prefix (made once
+#   prefix_begin [LOCALE]      a fresh copy of the pristine prefix (made once
 #                              under the build root, Managed=N) with its own
 #                              wineserver; exports WINEPREFIX to it (and LANG
-#                              when given) until prefix_end
+#                              and LC_ALL when LOCALE is given) until prefix_end
 #   prefix_end                 ends every process of the private prefix, its
 #                              server, removes the copy and returns to the
 #                              session's prefix and LANG
@@ -40,6 +40,7 @@ _package_prefix=
 _package_server_pid=
 _package_saved_prefix=
 _package_saved_lang=
+_package_saved_lc_all=
 _package_seq=0
 
 package_begin() {
@@ -85,15 +86,19 @@ prefix_begin() {
   _wine_env_tmp
   pristine=$(_package_pristine) || return 1
   _package_seq=$((_package_seq + 1))
+  _package_saved_prefix=$WINEPREFIX
+  _package_saved_lang=${LANG-}
+  _package_saved_lc_all=${LC_ALL-}
   _package_prefix="$WINE_ENV_BUILD/package-prefixes/$$-$_package_seq"
   rm -rf "$_package_prefix"
   mkdir -p "$(dirname "$_package_prefix")"
+  export WINEPREFIX=$_package_prefix
   cp -a "$pristine" "$_package_prefix" || return 1
   rm -f "$_package_prefix/.nocteva-package-ready"
-  _package_saved_prefix=$WINEPREFIX
-  _package_saved_lang=${LANG-}
-  export WINEPREFIX=$_package_prefix
-  [ -n "${1:-}" ] && export LANG=$1
+  if [ -n "${1:-}" ]; then
+    export LANG=$1
+    export LC_ALL=$1
+  fi
   # No menu entries in the Unix user's desktop for the Start-menu shortcut.
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   wineserver -f -p </dev/null >"$WINE_ENV_TMP/logs/package-server-$_package_seq.log" 2>&1 7>&- 8>&- 9>&- &
@@ -106,8 +111,8 @@ prefix_begin() {
 
 prefix_end() {
   [ -n "$_package_prefix" ] || return 0
-  # Every program of the prefix first, then its server.
-  wineserver -k </dev/null >/dev/null 2>&1 7>&- 8>&- 9>&-
+  # Every program of the private prefix first, then its server.
+  WINEPREFIX=$_package_prefix wineserver -k </dev/null >/dev/null 2>&1 7>&- 8>&- 9>&-
   if [ -n "$_package_server_pid" ]; then
     wine_wait "$_package_server_pid" 10 || wine_stop "$_package_server_pid"
     _package_server_pid=
@@ -117,6 +122,7 @@ prefix_end() {
   _package_prefix=
   export WINEPREFIX=$_package_saved_prefix
   if [ -n "$_package_saved_lang" ]; then export LANG=$_package_saved_lang; else unset LANG; fi
+  if [ -n "$_package_saved_lc_all" ]; then export LC_ALL=$_package_saved_lc_all; else unset LC_ALL; fi
   wine_env_vars
 }
 
