@@ -8,6 +8,7 @@
 #include "command_line.h"
 #include "entry.h"
 #include "music/bgm_music.h"
+#include "paths.h"
 #include "runtime/win32_form.h"
 #include "runtime/win32_picture.h"
 #include "win32_desktop.h"
@@ -27,9 +28,14 @@ char DecimalSeparator() {
   return '.';
 }
 
+// The system code page's lead bytes, so that the path helpers never take the
+// second byte of a double-byte character for a backslash.
+bool SystemLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; }
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  SetPathLeadByteTest(&SystemLeadByte);
   ComApartment com;
   Win32Desktop desktop;
   Win32Profile profile;
