@@ -1,22 +1,8 @@
 #include "win32_desktop.h"
 
+#include "runtime/win32_text.h"
+
 #include <vector>
-
-namespace {
-
-// UTF-8 to UTF-16 (invalid sequences as the platform converts them).
-std::wstring WideFromUtf8(const std::string& text) {
-  if (text.empty()) return std::wstring();
-  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(),
-                                         static_cast<int>(text.size()), nullptr, 0);
-  if (length <= 0) return std::wstring();
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                      &wide[0], length);
-  return wide;
-}
-
-}  // namespace
 
 Win32Desktop::~Win32Desktop() { CloseProgram(); }
 

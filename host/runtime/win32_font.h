@@ -15,13 +15,13 @@
 //   can, the first font is kept. Never returns an empty font unless CreateFontW
 //   fails for every face.
 // - CreateUiFont: "ＭＳ Ｐゴシック" 9.75 pt, weight 400, SHIFTJIS_CHARSET (128).
-// - WideFromUtf8 / Utf8FromWide: UTF-8 <-> UTF-16 (MultiByteToWideChar with
-//   CP_UTF8); invalid bytes become U+FFFD.
 // - ScreenDotsPerInch: LOGPIXELSY of the screen (96 when it cannot be read).
 // - FontShowsJapanese: whether `font` has glyphs for "設定" on this system.
 #pragma once
 
 #include <windows.h>
+
+#include "win32_text.h"
 
 #include <string>
 
@@ -66,7 +66,5 @@ bool FontShowsJapanese(HFONT font);
 // The face name GDI actually selected for `font` (GetTextFaceW).
 std::wstring SelectedFaceName(HFONT font);
 
-std::wstring WideFromUtf8(const std::string& text);
-std::string Utf8FromWide(const std::wstring& text);
 
 int ScreenDotsPerInch();
