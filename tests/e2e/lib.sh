@@ -196,11 +196,12 @@ host_markers_absent() {
   done
 }
 
-probe_wait_found() {
-  local title=$1 deadline info
-  deadline=$(($(date +%s%N) + ${2:-10} * 1000000000))
+# Prints the answer of "probe COMMAND TITLE" once it says found=1.
+_probe_wait_answer() {
+  local command=$1 title=$2 deadline info
+  deadline=$(($(date +%s%N) + ${3:-10} * 1000000000))
   while :; do
-    info=$(probe find "$title")
+    info=$(probe "$command" "$title")
     if [ "$(kv found "$info")" = 1 ]; then
       printf '%s\n' "$info"
       return 0
@@ -209,6 +210,8 @@ probe_wait_found() {
     sleep 0.1
   done
 }
+
+probe_wait_found() { _probe_wait_answer find "$1" "${2:-10}"; }
 
 probe_wait_gone() {
   local title=$1 deadline
@@ -219,19 +222,7 @@ probe_wait_gone() {
   done
 }
 
-probe_wait_msgbox() {
-  local title=$1 deadline info
-  deadline=$(($(date +%s%N) + ${2:-10} * 1000000000))
-  while :; do
-    info=$(probe msgbox "$title")
-    if [ "$(kv found "$info")" = 1 ]; then
-      printf '%s\n' "$info"
-      return 0
-    fi
-    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
+probe_wait_msgbox() { _probe_wait_answer msgbox "$1" "${2:-10}"; }
 
 renderer_processes() {
   probe processes | grep -ci '^process=[0-9]* nocteva\.dll$'
