@@ -15,13 +15,13 @@ class ProfileApi {
   // GetPrivateProfileStringA: copies the key's value (or defaultValue when
   // the file, section or key is missing) into buffer, at most size - 1
   // bytes and a NUL; returns the number of bytes copied.
-  virtual std::size_t GetProfileString(const char* section, const char* key,
+  virtual std::size_t ReadProfileValue(const char* section, const char* key,
                                        const char* defaultValue, char* buffer,
                                        std::size_t size, const char* file) = 0;
 
   // WritePrivateProfileStringA with a non-null value: creates the file,
   // section or key as needed and replaces the value. False on failure.
-  virtual bool WriteProfileString(const char* section, const char* key,
+  virtual bool WriteProfileValue(const char* section, const char* key,
                                   const char* value, const char* file) = 0;
 
   // True when the file at path opens for reading (a folder does not); the

@@ -45,7 +45,7 @@ void ReadWholeNumber(ProfileApi& profile, const std::string& key,
 std::string ReadSetting(ProfileApi& profile, const std::string& section,
                         const std::string& key, const std::string& file) {
   char buffer[kValueBufferSize] = {};
-  profile.GetProfileString(section.c_str(), key.c_str(), "", buffer,
+  profile.ReadProfileValue(section.c_str(), key.c_str(), "", buffer,
                            sizeof buffer, file.c_str());
   // The text up to the first NUL, which the last byte always is.
   buffer[kValueBufferSize - 1] = '\0';
@@ -58,7 +58,7 @@ void WriteSetting(ProfileApi& profile, const std::string& section,
   const std::string sectionName = section.substr(0, kNameLimit);
   const std::string keyName = key.substr(0, kNameLimit);
   // A failed write is not reported.
-  profile.WriteProfileString(sectionName.c_str(), keyName.c_str(),
+  profile.WriteProfileValue(sectionName.c_str(), keyName.c_str(),
                              value.c_str(), file.c_str());
 }
 

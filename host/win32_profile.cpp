@@ -1,19 +1,15 @@
-#include <windows.h>
-// windows.h maps these names to its own ANSI and wide functions; here they
-// are the seam's method names.
-#undef GetProfileString
-#undef WriteProfileString
-
 #include "win32_profile.h"
 
-std::size_t Win32Profile::GetProfileString(const char* section, const char* key,
+#include <windows.h>
+
+std::size_t Win32Profile::ReadProfileValue(const char* section, const char* key,
                                            const char* defaultValue, char* buffer,
                                            std::size_t size, const char* file) {
   return GetPrivateProfileStringA(section, key, defaultValue, buffer,
                                   static_cast<DWORD>(size), file);
 }
 
-bool Win32Profile::WriteProfileString(const char* section, const char* key,
+bool Win32Profile::WriteProfileValue(const char* section, const char* key,
                                       const char* value, const char* file) {
   return WritePrivateProfileStringA(section, key, value, file) != FALSE;
 }

@@ -7,10 +7,10 @@
 
 class Win32Profile final : public ProfileApi {
  public:
-  std::size_t GetProfileString(const char* section, const char* key,
+  std::size_t ReadProfileValue(const char* section, const char* key,
                                const char* defaultValue, char* buffer,
                                std::size_t size, const char* file) override;
-  bool WriteProfileString(const char* section, const char* key,
+  bool WriteProfileValue(const char* section, const char* key,
                           const char* value, const char* file) override;
   bool OpenForReading(const std::string& path) override;
 };

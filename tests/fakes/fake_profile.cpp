@@ -68,11 +68,11 @@ void FakeProfile::MapFolder(const std::string& windowsFolder,
   folders_[windowsFolder] = realFolder;
 }
 
-std::size_t FakeProfile::GetProfileString(const char* section, const char* key,
+std::size_t FakeProfile::ReadProfileValue(const char* section, const char* key,
                                           const char* defaultValue,
                                           char* buffer, std::size_t size,
                                           const char* file) {
-  log_.push_back(std::string("GetProfileString ") + section + "|" + key + "|" +
+  log_.push_back(std::string("ReadProfileValue ") + section + "|" + key + "|" +
                  file);
   if (size == 0) {
     return 0;
@@ -87,9 +87,9 @@ std::size_t FakeProfile::GetProfileString(const char* section, const char* key,
   return copied;
 }
 
-bool FakeProfile::WriteProfileString(const char* section, const char* key,
+bool FakeProfile::WriteProfileValue(const char* section, const char* key,
                                      const char* value, const char* file) {
-  log_.push_back(std::string("WriteProfileString ") + section + "|" + key +
+  log_.push_back(std::string("WriteProfileValue ") + section + "|" + key +
                  "|" + value + "|" + file);
   if (!writesSucceed) {
     return false;

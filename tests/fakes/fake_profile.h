@@ -10,8 +10,8 @@
 //   "\" as the separator, and the answer is whether a regular file opens for
 //   reading there. Paths outside every mapped folder do not open.
 // - Every call is written to a shared call log:
-//   "GetProfileString <section>|<key>|<file>",
-//   "WriteProfileString <section>|<key>|<value>|<file>",
+//   "ReadProfileValue <section>|<key>|<file>",
+//   "WriteProfileValue <section>|<key>|<value>|<file>",
 //   "OpenForReading <path>".
 #pragma once
 
@@ -38,13 +38,13 @@ class FakeProfile final : public ProfileApi {
   void MapFolder(const std::string& windowsFolder,
                  const std::string& realFolder);
 
-  // Whether WriteProfileString succeeds.
+  // Whether WriteProfileValue succeeds.
   bool writesSucceed = true;
 
-  std::size_t GetProfileString(const char* section, const char* key,
+  std::size_t ReadProfileValue(const char* section, const char* key,
                                const char* defaultValue, char* buffer,
                                std::size_t size, const char* file) override;
-  bool WriteProfileString(const char* section, const char* key,
+  bool WriteProfileValue(const char* section, const char* key,
                           const char* value, const char* file) override;
   bool OpenForReading(const std::string& path) override;
 

@@ -17,7 +17,7 @@ struct ProfileWrite {
 
 class RecordingProfile : public ProfileApi {
  public:
-  std::size_t GetProfileString(const char*, const char*, const char* defaultValue,
+  std::size_t ReadProfileValue(const char*, const char*, const char* defaultValue,
                                char* buffer, std::size_t size,
                                const char*) override {
     std::string value(defaultValue ? defaultValue : "");
@@ -28,7 +28,7 @@ class RecordingProfile : public ProfileApi {
     }
     return value.size();
   }
-  bool WriteProfileString(const char* section, const char* key,
+  bool WriteProfileValue(const char* section, const char* key,
                           const char* value, const char* file) override {
     writes.push_back({section, key, value, file});
     return true;

@@ -82,7 +82,7 @@ class EntryTest : public testing::Test {
 
     std::vector<std::string> summary;
     for (const std::string& call : log) {
-      if (call.rfind("GetProfileString ", 0) == 0) {
+      if (call.rfind("ReadProfileValue ", 0) == 0) {
         if (summary.empty() || summary.back() != "settings") {
           summary.push_back("settings");
         }
@@ -180,7 +180,7 @@ TEST_F(EntryTest, PreviewReadsNoSettings) {
   FakeDesktop* seen = nullptr;
   Run({"/p 1234", Marker::kNone, true, {}}, &seen);
   for (const std::string& call : log) {
-    EXPECT_EQ(call.rfind("GetProfileString", 0), std::string::npos) << call;
+    EXPECT_EQ(call.rfind("ReadProfileValue", 0), std::string::npos) << call;
     EXPECT_EQ(call.rfind("OpenForReading", 0), std::string::npos) << call;
   }
   EXPECT_EQ(HostSettings.BgmKind, 0);

@@ -73,7 +73,7 @@ TEST_F(SettingsTest, WriteSettingCutsNamesAndKeepsEmptyValues) {
   const std::string longName(200, 'k');
   WriteSetting(profile, std::string(130, 's'), longName, " 2", kIniFile);
   const std::vector<std::string> expected = {
-      "WriteProfileString " + std::string(128, 's') + "|" +
+      "WriteProfileValue " + std::string(128, 's') + "|" +
       std::string(128, 'k') + "| 2|" + kIniFile};
   EXPECT_EQ(log, expected);
   // The value is not cut.
@@ -94,9 +94,9 @@ TEST_F(SettingsTest, LoadSettingsReadsTheThreeKeysOfTheFileBesideTheHost) {
   profile.SetValue(kIniFile, "Section", kFileBytes, "D:\\Music\\night.mp3");
   LoadSettings(profile, kHostFolder);
   const std::vector<std::string> expected = {
-      "GetProfileString Section|" + kKindBytes + "|" + kIniFile,
-      "GetProfileString Section|" + kRepeatBytes + "|" + kIniFile,
-      "GetProfileString Section|" + kFileBytes + "|" + kIniFile,
+      "ReadProfileValue Section|" + kKindBytes + "|" + kIniFile,
+      "ReadProfileValue Section|" + kRepeatBytes + "|" + kIniFile,
+      "ReadProfileValue Section|" + kFileBytes + "|" + kIniFile,
       "OpenForReading D:\\Music\\night.mp3",
   };
   EXPECT_EQ(log, expected);
@@ -190,7 +190,7 @@ TEST_F(SettingsTest, TheDecimalSeparatorIsTheLocales) {
 TEST_F(SettingsTest, ADriveRootHostKeepsItsFolder) {
   LoadSettings(profile, "C:\\");
   EXPECT_EQ(log.front(),
-            "GetProfileString Section|" + kKindBytes + "|C:\\\\Nocteva.ini");
+            "ReadProfileValue Section|" + kKindBytes + "|C:\\\\Nocteva.ini");
   EXPECT_EQ(HostSettings.BgmFolder, "C:\\");
 }
 
