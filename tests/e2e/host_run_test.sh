@@ -61,20 +61,12 @@ for row in "${cases[@]}"; do
 
   if ! wait_foreground "$RENDERER_TITLE"; then
     fail "$name: the renderer's window is in the foreground"
-    wine_stop "$HOST_PID"
-    probe send "$RENDERER_TITLE" 0x10 0 0 >/dev/null
-    probe_wait_gone "$RENDERER_TITLE" 5
+    abandon_run
     continue
   fi
   x_hold_key "$RENDERER_XID" Escape || fail "$name: xdotool could focus the renderer"
   check "$name: Escape takes the renderer's window away" x_window_gone "$RENDERER_TITLE" 1
-  if wine_wait "$HOST_PID" 2; then
-    pass "$name: the host ends within about a second of the Escape"
-    expect_eq "$name: the host's exit code is 0" 0 "$WINE_EXIT_CODE"
-  else
-    fail "$name: the host ends within about a second of the Escape" "still running"
-    wine_stop "$HOST_PID"
-  fi
+  expect_host_ends_after_escape "$name"
   expect_eq "$name: no renderer process is left" 0 "$(renderer_processes)"
   expect_eq "$name: Velmora_Main is gone" 0 "$(kv found "$(probe find "$RUN_FORM_TITLE")")"
 done

@@ -30,6 +30,10 @@
 #   probe_wait_gone TITLE SECONDS   0 once FindWindowA no longer finds TITLE
 #   probe_wait_msgbox TITLE SECONDS 0 once a message box titled TITLE exists;
 #                              prints the probe's msgbox report (UTF-8 texts)
+#   abandon_run                ends a run the test cannot go on with: the host by
+#                              its pid, the renderer by a close request
+#   expect_host_ends_after_escape NAME  the host ends within about a second,
+#                              exit code 0
 #   renderer_processes         number of running processes named Nocteva.dll
 #   probe_window TITLE OPTS... starts window_probe's test window (see
 #                              window_probe.cpp) and waits until it is up;
@@ -223,6 +227,26 @@ probe_wait_gone() {
 }
 
 probe_wait_msgbox() { _probe_wait_answer msgbox "$1" "${2:-10}"; }
+
+# Ends a run that cannot go on as the test wanted: the host by its pid, the
+# renderer by a close request, and waits for its window to go.
+abandon_run() {
+  wine_stop "$HOST_PID"
+  probe send "$RENDERER_TITLE" 0x10 0 0 >/dev/null
+  probe_wait_gone "$RENDERER_TITLE" 5
+}
+
+# expect_host_ends_after_escape NAME: the host (HOST_PID) ends within about a
+# second of the Escape that ended its renderer, with exit code 0.
+expect_host_ends_after_escape() {
+  if wine_wait "$HOST_PID" 2; then
+    pass "$1: the host ends within about a second of the Escape"
+    expect_eq "$1: the host's exit code is 0" 0 "$WINE_EXIT_CODE"
+  else
+    fail "$1: the host ends within about a second of the Escape" "still running"
+    wine_stop "$HOST_PID"
+  fi
+}
 
 renderer_processes() {
   probe processes | grep -ci '^process=[0-9]* nocteva\.dll$'

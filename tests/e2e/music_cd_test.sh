@@ -73,19 +73,11 @@ for row in "${cases[@]}"; do
   sleep "$RUN_SECONDS"
   if ! wine_alive "$HOST_PID" || ! wait_foreground "$RENDERER_TITLE"; then
     fail "$name: the run goes on with the renderer in the foreground"
-    wine_stop "$HOST_PID"
-    probe send "$RENDERER_TITLE" 0x10 0 0 >/dev/null
-    probe_wait_gone "$RENDERER_TITLE" 5
+    abandon_run
     continue
   fi
   x_hold_key "$RENDERER_XID" Escape || fail "$name: xdotool could focus the renderer"
-  if wine_wait "$HOST_PID" 2; then
-    pass "$name: the host ends within about a second of the Escape"
-    expect_eq "$name: the host's exit code is 0" 0 "$WINE_EXIT_CODE"
-  else
-    fail "$name: the host ends within about a second of the Escape" "still running"
-    wine_stop "$HOST_PID"
-  fi
+  expect_host_ends_after_escape "$name"
 
   trace=$(mci_trace_commands "$HOST_STDERR")
   expect_eq "$name: the commands the host sends, with their answer lengths" \

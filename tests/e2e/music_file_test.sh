@@ -107,19 +107,11 @@ for row in "${cases[@]}"; do
   fi
   if ! wait_foreground "$RENDERER_TITLE"; then
     fail "$name: the renderer's window is in the foreground"
-    wine_stop "$HOST_PID"
-    probe send "$RENDERER_TITLE" 0x10 0 0 >/dev/null
-    probe_wait_gone "$RENDERER_TITLE" 5
+    abandon_run
     continue
   fi
   x_hold_key "$RENDERER_XID" Escape || fail "$name: xdotool could focus the renderer"
-  if wine_wait "$HOST_PID" 2; then
-    pass "$name: the host ends within about a second of the Escape"
-    expect_eq "$name: the host's exit code is 0" 0 "$WINE_EXIT_CODE"
-  else
-    fail "$name: the host ends within about a second of the Escape" "still running"
-    wine_stop "$HOST_PID"
-  fi
+  expect_host_ends_after_escape "$name"
   if wait_capture_settles "$capture" 2; then
     stopped=$(capture_sound "$capture")
     sleep 1
