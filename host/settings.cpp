@@ -52,14 +52,13 @@ std::string ReadSetting(ProfileApi& profile, const std::string& section,
   return std::string(buffer);
 }
 
-void WriteSetting(ProfileApi& profile, const std::string& section,
+bool WriteSetting(ProfileApi& profile, const std::string& section,
                   const std::string& key, const std::string& value,
                   const std::string& file) {
   const std::string sectionName = section.substr(0, kNameLimit);
   const std::string keyName = key.substr(0, kNameLimit);
-  // A failed write is not reported.
-  profile.WriteProfileValue(sectionName.c_str(), keyName.c_str(),
-                             value.c_str(), file.c_str());
+  return profile.WriteProfileValue(sectionName.c_str(), keyName.c_str(),
+                                    value.c_str(), file.c_str());
 }
 
 void LoadSettings(ProfileApi& profile, const std::string& hostFolder,

@@ -20,8 +20,9 @@ std::string ReadSetting(ProfileApi& profile, const std::string& section,
                         const std::string& key, const std::string& file);
 
 // Writes one key (names cut to their first 128 bytes); an empty value writes
-// an empty value. A failed write is not reported.
-void WriteSetting(ProfileApi& profile, const std::string& section,
+// an empty value. Returns the platform's answer: true when the write reached
+// the file, false when it failed (the folder or the file cannot be written).
+bool WriteSetting(ProfileApi& profile, const std::string& section,
                   const std::string& key, const std::string& value,
                   const std::string& file);
 

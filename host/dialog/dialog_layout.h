@@ -1,7 +1,14 @@
-// The settings dialog's layout in twips: the form's outer size, where it is
-// placed on the screen, and every control's place and size relative to its
-// parent (the form, or the inner panel Pic_C(0) for the controls down to
-// lbl_Fname(0)). Labels sized to their text carry only a place (w = h = 0).
+// The settings dialog's layout in twips: the size of the form's client
+// area, where the form is placed on the screen, and every control's place
+// and size relative to its parent (the form's client area, or the inner
+// panel Pic_C(0) for the controls down to lbl_Fname(0)). Labels sized to
+// their text carry only a place (w = h = 0).
+//
+// The client area is 7440 x 3645 twips, so that the lowest controls (the
+// buttons down to 3375, the web address at 3120 with its underline) keep a
+// margin to the edge whatever frame and caption the system draws around it:
+// 12, 16, 15 and 18 pixels at 96 dpi on the left, top, right and bottom.
+// The window's outer size is that plus its own frame and caption.
 #pragma once
 
 struct TwipsRect {
@@ -14,8 +21,8 @@ struct TwipsPoint {
 
 namespace dialog_layout {
 
-constexpr int kFormWidth = 7440;
-constexpr int kFormHeight = 3645;
+constexpr int kClientWidth = 7440;
+constexpr int kClientHeight = 3645;
 
 // On the form.
 constexpr TwipsRect kPanel{180, 240, 7035, 2475};        // Pic_C(0)
@@ -40,7 +47,8 @@ constexpr TwipsRect kFileLabel{1080, 1740, 5595, 495};   // lbl_Fname(0)
 }  // namespace dialog_layout
 
 // The form's top-left corner for a screen of screenWidth x screenHeight
-// twips: ((screen - form) \ 2, (screen - form) \ 3), each difference divided
-// as whole numbers with truncation toward zero.
+// twips and a form of that outer size: ((screen - form) \ 2,
+// (screen - form) \ 3), each difference divided as whole numbers with
+// truncation toward zero.
 TwipsPoint DialogPlacement(int screenWidth, int screenHeight, int formWidth,
                            int formHeight);

@@ -39,10 +39,14 @@ void SettingsDialog::FileChosen(long result, const std::string& fileName) {
   settings_.BgmFolder = FolderOf(settings_.BgmFile);
 }
 
-void SettingsDialog::Save(const std::string& comboText, char decimalSeparator) {
-  const std::string file = HostFilePath(hostFolder_, kSettingsFileName);
-  WriteSetting(profile_, kSettingsSection, kKeyBgmKind,
-               DecimalForm(settings_.BgmKind), file);
+std::string SettingsDialog::SettingsFile() const {
+  return HostFilePath(hostFolder_, kSettingsFileName);
+}
+
+bool SettingsDialog::Save(const std::string& comboText, char decimalSeparator) {
+  const std::string file = SettingsFile();
+  bool saved = WriteSetting(profile_, kSettingsSection, kKeyBgmKind,
+                            DecimalForm(settings_.BgmKind), file);
   // A number outside the 16-bit range counts like text that is no number.
   double typed = 0;
   int16_t repeat = 0;
@@ -51,10 +55,11 @@ void SettingsDialog::Save(const std::string& comboText, char decimalSeparator) {
     repeat = 0;
   }
   settings_.BgmRepeat = repeat;
-  WriteSetting(profile_, kSettingsSection, kKeyBgmRepeat,
-               DecimalForm(settings_.BgmRepeat), file);
-  WriteSetting(profile_, kSettingsSection, kKeyBgmFile, settings_.BgmFile,
-               file);
+  saved = WriteSetting(profile_, kSettingsSection, kKeyBgmRepeat,
+                       DecimalForm(settings_.BgmRepeat), file) && saved;
+  saved = WriteSetting(profile_, kSettingsSection, kKeyBgmFile,
+                       settings_.BgmFile, file) && saved;
+  return saved;
 }
 
 bool SettingsDialog::MarkFilled(int source) const {

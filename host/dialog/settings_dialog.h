@@ -3,8 +3,9 @@
 // what the form shows: which source mark is filled, which of the combo box
 // and the file button are enabled, the combo box's text and list, and the
 // file label. Saving writes the three keys through WriteSetting in their
-// order and number forms. The Win32 form (win32_settings_form.cpp) calls one
-// method per event and redraws from the getters.
+// order and number forms and tells whether all three reached the file. The
+// Win32 form (win32_settings_form.cpp) calls one method per event and
+// redraws from the getters.
 #pragma once
 
 #include <cstdint>
@@ -37,8 +38,11 @@ class SettingsDialog {
 
   // Cmd_Set: writes BgmKind, then BgmRepeat read from `comboText` (rounded,
   // halves to even; empty, non-numeric or outside -32768..32767 gives 0),
-  // then BgmFile, to hostFolder\Nocteva.ini.
-  void Save(const std::string& comboText, char decimalSeparator = '.');
+  // then BgmFile, to SettingsFile(). Each key is written whatever became of
+  // the ones before; true when all three writes reached the file.
+  bool Save(const std::string& comboText, char decimalSeparator = '.');
+  // hostFolder\Nocteva.ini, ANSI.
+  std::string SettingsFile() const;
 
   // What the form shows.
   bool MarkFilled(int source) const;

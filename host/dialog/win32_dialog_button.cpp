@@ -36,6 +36,8 @@ void DialogButton::SetEnabled(bool enabled) {
 
 bool DialogButton::Enabled() { return button_->Logic().Enabled(); }
 
+bool DialogButton::CanTakeFocus() { return button_->Logic().EnabledField(); }
+
 void DialogButton::SetClickHandler(std::function<void()> handler) {
   button_->Logic().SetClickHandler(std::move(handler));
 }

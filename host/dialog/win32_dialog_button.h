@@ -3,6 +3,8 @@
 // the button window in `parent` at a twips place with the stored caption and
 // font the dialog's buttons carry ("ＭＳ Ｐゴシック" 9.75 pt, weight 400,
 // Japanese character set) and passes Initialize, Enabled and Click through.
+// CanTakeFocus reads the button's Enabled field without the repaint that a
+// read of the Enabled property makes, for the form's tab order.
 #pragma once
 
 #include <windows.h>
@@ -27,6 +29,7 @@ class DialogButton {
   void Initialize();
   void SetEnabled(bool enabled);
   bool Enabled();
+  bool CanTakeFocus();
   void SetClickHandler(std::function<void()> handler);
   HWND Handle() const;
 

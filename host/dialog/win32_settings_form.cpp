@@ -3,6 +3,8 @@
 #include <shellapi.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dialog_gradient.h"
 #include "dialog_layout.h"
@@ -41,6 +43,10 @@ const char* const kSourceTexts[SettingsDialog::kSourceCount] = {
     "なし", "音楽CD", "MP3、WAV"};
 const char kRepeatText[] = "曲目をﾘﾋﾟｰﾄ";
 const char kCaptionText[] = "BGM";
+// The box shown when a save did not reach the settings file; the file's
+// path follows on the next line.
+const char kSaveFailedCaption[] = "Nocteva";
+const char kSaveFailedText[] = "設定を次のﾌｧｲﾙに保存できませんでした！";
 const COLORREF kBlack = RGB(0, 0, 0);
 const COLORREF kWhite = RGB(255, 255, 255);
 
@@ -107,6 +113,7 @@ struct SettingsForm::Parts {
   void OnPanelMouseDown(const FormMouse& mouse);
   void ChooseFile();
   void Save();
+  void TellSaveFailed();
   void OpenWebPage();
   bool OverUrl() const;
   bool OnFormMessage(UINT message, WPARAM wParam, LPARAM lParam,
@@ -207,15 +214,27 @@ bool SettingsForm::Parts::MakeWindows() {
   setButton->SetClickHandler([this] { Save(); });
   cancelButton->SetClickHandler(
       [this] { PostMessageW(form.Handle(), kCloseMessage, 0, 0); });
+
+  // Tab goes round BGM_Repeat, Cmd_File(0), Cmd_Set and Cmd_Can, skipping
+  // a disabled one; the focus at open goes to the first that is enabled.
+  std::vector<Form::TabStop> order;
+  if (combo) order.push_back({combo, nullptr});
+  order.push_back({fileButton->Handle(), [this] { return fileButton->CanTakeFocus(); }});
+  order.push_back({setButton->Handle(), [this] { return setButton->CanTakeFocus(); }});
+  order.push_back({cancelButton->Handle(), [this] { return cancelButton->CanTakeFocus(); }});
+  form.SetTabOrder(std::move(order));
   return true;
 }
 
 // The form's load event, step by step; a step that fails is skipped.
 void SettingsForm::Parts::OnFormLoad() {
+  // The client area has the layout's size; the placement uses the outer
+  // size around it.
+  const SIZE outer = form.OuterTwipsForClient(kClientWidth, kClientHeight);
   const TwipsPoint place = DialogPlacement(
       GetSystemMetrics(SM_CXSCREEN) * twipsX,
-      GetSystemMetrics(SM_CYSCREEN) * twipsY, kFormWidth, kFormHeight);
-  form.Move(place.x, place.y, kFormWidth, kFormHeight);
+      GetSystemMetrics(SM_CYSCREEN) * twipsY, outer.cx, outer.cy);
+  form.Move(place.x, place.y, outer.cx, outer.cy);
 
   fileButton->Initialize();
   setButton->Initialize();
@@ -327,8 +346,21 @@ void SettingsForm::Parts::Save() {
     const int got = GetWindowTextW(combo, &text[0], length + 1);
     text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
   }
-  model.Save(AnsiFromWide(text), LocaleDecimalSeparator());
-  PostMessageW(form.Handle(), kCloseMessage, 0, 0);
+  if (model.Save(AnsiFromWide(text), LocaleDecimalSeparator())) {
+    PostMessageW(form.Handle(), kCloseMessage, 0, 0);
+  } else {
+    // The dialog stays open: the user can cancel or try again.
+    TellSaveFailed();
+  }
+}
+
+// Through the wide API, so the Japanese text reads right under any code
+// page; the path is ANSI, as the profile functions were given it.
+void SettingsForm::Parts::TellSaveFailed() {
+  const std::wstring text = WideFromUtf8(kSaveFailedText) + L"\n" +
+                            WideFromAnsi(model.SettingsFile());
+  MessageBoxW(form.Handle(), text.c_str(), WideFromUtf8(kSaveFailedCaption).c_str(),
+              MB_OK | MB_ICONEXCLAMATION);
 }
 
 void SettingsForm::Parts::OpenWebPage() {

@@ -5,12 +5,17 @@
 // marks, the file label) into the forms' backing images, and turns the
 // form's events into calls of the platform-free SettingsDialog.
 //
-// Load() makes every window and runs the form's load steps (placement,
-// Initialize of the buttons, marks and enabling, combo text and list, file
-// label, the opening animation from the mouse position); ShowModal() shows
-// it and returns once it has been unloaded (Cmd_Set after saving, Cmd_Can,
-// the close box), each way with the closing animation. The windows are
-// released in reverse order of their making when the object goes.
+// Load() makes every window and runs the form's load steps (placement of a
+// client area of 7440 x 3645 twips, Initialize of the buttons, marks and
+// enabling, combo text and list, file label, the opening animation from the
+// mouse position); ShowModal() shows it, with the focus on the first enabled
+// of BGM_Repeat, Cmd_File(0), Cmd_Set and Cmd_Can (Tab and Shift+Tab go
+// round them), and returns once it has been unloaded (Cmd_Set after a save
+// that reached the file, Cmd_Can, the close box or Alt+F4), each way with
+// the closing animation while the window is still on screen. A save that
+// did not reach the file is told in a message box owned by the dialog, and
+// the dialog stays open. The windows are released in reverse order of their
+// making when the object goes.
 #pragma once
 
 #include <windows.h>

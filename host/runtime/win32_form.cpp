@@ -141,6 +141,7 @@ void Form::ShowModal() {
       break;
     }
     if (got < 0) break;
+    if (PreTranslateFormMessage(message)) continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
@@ -157,17 +158,27 @@ bool Form::TryUnload(UnloadReason reason) {
   if (loaded_ && OnQueryUnload && OnQueryUnload(reason)) return false;
   // The handler may have unloaded the form itself.
   if (!window_ || destroying_) return true;
-  destroying_ = true;
-  DestroyWindow(window_);
+  UnloadAndDestroy();
   return true;
 }
 
+void Form::UnloadAndDestroy() {
+  destroying_ = true;
+  // The Unload event sees the window as it was, still on screen.
+  RaiseUnload();
+  if (window_) DestroyWindow(window_);
+}
+
+void Form::RaiseUnload() {
+  if (!loaded_) return;
+  loaded_ = false;
+  --g_loadedForms;
+  if (OnUnload) OnUnload();
+}
+
 void Form::WindowGone() {
-  if (loaded_) {
-    loaded_ = false;
-    --g_loadedForms;
-    if (OnUnload) OnUnload();
-  }
+  // Only a window destroyed from outside is still loaded here.
+  RaiseUnload();
   WakeMessageLoops();
 }
 
@@ -188,6 +199,70 @@ SIZE Form::ClientSize() const {
   RECT client = {};
   if (window_) GetClientRect(window_, &client);
   return SIZE{client.right - client.left, client.bottom - client.top};
+}
+
+SIZE Form::OuterTwipsForClient(int clientWidthTwips, int clientHeightTwips) const {
+  const int x = ScreenTwipsPerPixelX();
+  const int y = ScreenTwipsPerPixelY();
+  RECT outer = {0, 0, TwipsToPixels(clientWidthTwips, x),
+                TwipsToPixels(clientHeightTwips, y)};
+  if (window_) {
+    const DWORD style = static_cast<DWORD>(GetWindowLongA(window_, GWL_STYLE));
+    const DWORD exStyle = static_cast<DWORD>(GetWindowLongA(window_, GWL_EXSTYLE));
+    AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+  }
+  return SIZE{PixelsToTwips(outer.right - outer.left, x),
+              PixelsToTwips(outer.bottom - outer.top, y)};
+}
+
+void Form::SetTabOrder(std::vector<TabStop> stops) {
+  tabStops_ = std::move(stops);
+  savedFocus_ = nullptr;
+}
+
+int Form::StopHolding(HWND window) const {
+  if (!window) return -1;
+  for (std::size_t i = 0; i < tabStops_.size(); ++i) {
+    HWND stop = tabStops_[i].window;
+    if (stop && (stop == window || IsChild(stop, window)))
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool Form::StopCanFocus(int index) const {
+  const TabStop& stop = tabStops_[static_cast<std::size_t>(index)];
+  if (!stop.window || !IsWindow(stop.window) || !IsWindowVisible(stop.window))
+    return false;
+  return stop.canFocus ? stop.canFocus() : IsWindowEnabled(stop.window) != FALSE;
+}
+
+bool Form::MoveFocus(bool backward) {
+  return FocusStopAfter(StopHolding(GetFocus()), backward);
+}
+
+bool Form::FocusStopAfter(int current, bool backward) {
+  const int count = static_cast<int>(tabStops_.size());
+  for (int step = 1; step <= count; ++step) {
+    const int index = current < 0
+                          ? (backward ? count - step : step - 1)
+                          : (current + (backward ? count - step : step)) % count;
+    if (StopCanFocus(index)) {
+      SetFocus(tabStops_[static_cast<std::size_t>(index)].window);
+      return true;
+    }
+  }
+  return false;
+}
+
+void Form::RestoreFocus() {
+  const int saved = StopHolding(savedFocus_);
+  if (saved >= 0 && IsWindow(savedFocus_) && StopCanFocus(saved)) {
+    SetFocus(savedFocus_);
+    return;
+  }
+  savedFocus_ = nullptr;
+  if (!FocusStopAfter(-1, false)) SetFocus(window_);
 }
 
 void Form::SetBackColor(COLORREF color) {
@@ -328,15 +403,29 @@ LRESULT Form::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         // The session ends without asking when the query came from
         // elsewhere; the form still hears the query first.
         if (!sessionQueried_ && OnQueryUnload) OnQueryUnload(UnloadReason::kSessionEnding);
-        if (window_ && !destroying_) {
-          destroying_ = true;
-          DestroyWindow(window_);
-        }
+        if (window_ && !destroying_) UnloadAndDestroy();
       }
       sessionQueried_ = false;
       return 0;
     case WM_DESTROY:
       WindowGone();
+      return 0;
+    case WM_PRINTCLIENT: {
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      if (dc && backing_.dc)
+        BitBlt(dc, 0, 0, backing_.size.cx, backing_.size.cy, backing_.dc, 0, 0,
+               SRCCOPY);
+      if (dc && OnPaint) OnPaint(dc);
+      return 0;
+    }
+    case WM_ACTIVATE:
+      if (tabStops_.empty()) break;
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (StopHolding(focus) >= 0) savedFocus_ = focus;
+      } else if (!HIWORD(wParam)) {
+        RestoreFocus();
+      }
       return 0;
     case WM_TIMER:
       for (const auto& timer : timers_) {
@@ -389,9 +478,29 @@ void RunFormsMessageLoop() {
   while (g_loadedForms > 0) {
     const BOOL got = GetMessageA(&message, nullptr, 0, 0);
     if (got <= 0) break;
+    if (PreTranslateFormMessage(message)) continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
+}
+
+bool PreTranslateFormMessage(const MSG& message) {
+  // Tab reaches a control as WM_KEYDOWN, or as WM_SYSKEYDOWN to the active
+  // window when nothing has the focus; with Alt held it is the system's.
+  const bool tab =
+      message.wParam == VK_TAB &&
+      (message.message == WM_KEYDOWN ||
+       (message.message == WM_SYSKEYDOWN && !(message.lParam & (1L << 29))));
+  if (!tab || !message.hwnd) return false;
+  HWND root = GetAncestor(message.hwnd, GA_ROOT);
+  char className[32] = {0};
+  if (!root || !GetClassNameA(root, className, sizeof className) ||
+      lstrcmpA(className, kFormClass) != 0)
+    return false;
+  Form* form = reinterpret_cast<Form*>(GetWindowLongPtrA(root, GWLP_USERDATA));
+  if (!form || !form->HasTabOrder()) return false;
+  form->MoveFocus(GetKeyState(VK_SHIFT) < 0);
+  return true;
 }
 
 int ScreenTwipsPerPixelX() { return TwipsPerPixel(ScreenDotsPerInch(LOGPIXELSX)); }

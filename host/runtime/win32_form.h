@@ -19,17 +19,20 @@
 //   Show()     shows the window (not modal); ShowModal() shows it and runs a
 //              nested message loop until the form has been unloaded.
 //   Unload()   raises QueryUnload (kByCode), and unless the handler cancels,
-//              raises Unload and destroys the window. A close request
-//              (WM_CLOSE: kClosed) and the end of the Windows session
-//              (WM_QUERYENDSESSION / WM_ENDSESSION: kSessionEnding) go the
-//              same way. A window destroyed from outside (its parent went)
-//              raises Unload only. After Unload the form is no longer loaded
+//              raises Unload while the window is still on screen, then
+//              destroys the window. A close request (WM_CLOSE: kClosed) and
+//              the end of the Windows session (WM_QUERYENDSESSION /
+//              WM_ENDSESSION: kSessionEnding) go the same way. A window
+//              destroyed from outside (its parent went) raises Unload only,
+//              from its WM_DESTROY. After Unload the form is no longer loaded
 //              and may be loaded again.
 //
 // Geometry: Move() takes the outer rectangle in twips (1/1440 inch) with the
 // screen's twips per pixel (ScreenTwipsPerPixelX/Y, from the real DPI);
 // MovePixels() takes pixels, for sizes that do not fit 16-bit twips. For a
 // child the position is relative to the parent's client area.
+// OuterTwipsForClient() gives the outer size that holds a client area of a
+// given size with the window's own frame and caption (AdjustWindowRectEx).
 //
 // Drawing: every form has a persistent backing image, a memory bitmap of
 // the client size filled with BackColor. Draw into BackingDC() and call
@@ -37,6 +40,20 @@
 // survives being covered. After the copy the Paint event gets the window's
 // paint DC, for windowless controls that draw on top of the image. A client
 // area that grows keeps the old image and fills the new part with BackColor.
+// WM_PRINTCLIENT is answered the same way into the DC it brings (the image,
+// then the Paint event), so a transparent child control can show the form
+// behind it.
+//
+// Keyboard focus: SetTabOrder() gives a top-level form the windows Tab and
+// Shift+Tab go round, in order (controls at any depth, for example on a
+// child form). A stop that is hidden, or whose canFocus says no (without
+// one: a disabled window), is skipped; a focus inside a stop (the edit field
+// of a combo box) counts as on the stop. When the form is deactivated it
+// remembers where the focus was, and when it is activated (the first time:
+// when shown) the focus goes back there, or to the first stop that can take
+// it. Only Tab moves the focus: the runtime turns no other key into a
+// command (Enter and Escape do nothing). The message loops of the runtime
+// pass every message through PreTranslateFormMessage() first.
 //
 // Events are std::function members; an empty one is not called. Mouse
 // events give the button (kLeftButton, kRightButton, kMiddleButton; for Move
@@ -104,6 +121,21 @@ class Form {
   void MovePixels(int left, int top, int width, int height);
   // Client size in pixels.
   SIZE ClientSize() const;
+  // The outer size in twips of this form's window (its styles as they are
+  // now, no menu) around a client area of the given size in twips.
+  SIZE OuterTwipsForClient(int clientWidthTwips, int clientHeightTwips) const;
+
+  // The keyboard focus order; see above. canFocus may be empty.
+  struct TabStop {
+    HWND window;
+    std::function<bool()> canFocus;
+  };
+  void SetTabOrder(std::vector<TabStop> stops);
+  bool HasTabOrder() const { return !tabStops_.empty(); }
+  // Moves the focus to the next stop that can take it (the previous one
+  // when backward), round the end; from outside every stop, to the first
+  // (the last). False when no stop can take the focus.
+  bool MoveFocus(bool backward);
 
   // The backing image and its colour.
   HDC BackingDC() const { return backing_.dc; }
@@ -144,7 +176,20 @@ class Form {
   LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
   // QueryUnload, then Unload and DestroyWindow; false when cancelled.
   bool TryUnload(UnloadReason reason);
+  // Unload (when loaded) with the window still there, then DestroyWindow.
+  void UnloadAndDestroy();
+  // The form is no longer loaded: the count, then the Unload event.
+  void RaiseUnload();
   void WindowGone();
+  // The stop that holds `window` (itself or a parent of it), or -1.
+  int StopHolding(HWND window) const;
+  bool StopCanFocus(int index) const;
+  // Focuses the first stop after `current` (before it when backward) that
+  // can take the focus; from -1 the first (the last). False when none can.
+  bool FocusStopAfter(int current, bool backward);
+  // Activation: the remembered focus if a stop still takes it, otherwise
+  // the first stop that can.
+  void RestoreFocus();
   void GrowBacking(int width, int height);
   void ReleaseBacking();
   void Mouse(const std::function<void(const FormMouse&)>& handler, int button,
@@ -158,6 +203,8 @@ class Form {
   bool sessionQueried_ = false;
   int buttonsDown_ = 0;
   std::vector<std::pair<UINT_PTR, std::function<void()>>> timers_;
+  std::vector<TabStop> tabStops_;
+  HWND savedFocus_ = nullptr;
 };
 
 // The loaded forms of the process.
@@ -166,6 +213,12 @@ int LoadedFormCount();
 // Gets and dispatches messages while a form is loaded; returns when none is
 // left (or at WM_QUIT).
 void RunFormsMessageLoop();
+
+// Takes the keys the runtime handles before a message is translated and
+// dispatched: Tab and Shift+Tab (not Alt+Tab) for a window inside a
+// top-level form with a tab order move its focus. True when the message was
+// taken and must not be dispatched.
+bool PreTranslateFormMessage(const MSG& message);
 
 // The screen's twips per pixel, from GetDeviceCaps LOGPIXELSX / LOGPIXELSY.
 int ScreenTwipsPerPixelX();

@@ -20,6 +20,8 @@
 #                               fresh screenshot SHOT
 #   count_now SHOT GEOM COND    pixels satisfying COND in GEOM of a fresh
 #                               screenshot SHOT
+#   row_counts SHOT GEOM COND   "ROW COUNT" per row of GEOM in the picture
+#                               SHOT (rows from 0): pixels satisfying COND
 #   wait_count_ge MIN SECONDS CMD...  / wait_count_le MAX SECONDS CMD...
 #                               polls CMD's number until it reaches the bound
 #   wait_gone PID SECONDS       the program ended within SECONDS
@@ -28,9 +30,14 @@
 #                               profile functions write for those values
 
 DIALOG_TITLE='<Nocteva>'
-# The filled mark's blue square; dark text.
+# The filled mark's blue square; dark text; anything but a white ground.
 MARK_BLUE='b >= 150 && r <= 120 && g <= 170'
 DARK='r + g + b < 300'
+NOT_WHITE='r + g + b < 600'
+# A button face's outer margin and its frame's border (every look but
+# Disable has that border).
+FACE_MARGIN='r == 236 && g == 233 && b == 216'
+FACE_BORDER='r == 0 && g == 60 && b == 116'
 # Places in pixels at 96 dpi (15 twips a pixel), from the dialog's layout.
 PANEL_LEFT=12; PANEL_TOP=16               # Pic_C(0) in the form's client area
 MARK_X=28                                 # Img_BGM(i) in the panel
@@ -40,6 +47,7 @@ COMBO_X=112; COMBO_Y=52
 FILE_BUTTON_X=28; FILE_BUTTON_Y=116
 FILE_LABEL_X=72; FILE_LABEL_Y=116; FILE_LABEL_W=373; FILE_LABEL_H=33
 SET_X=324; CANCEL_X=404; BUTTON_Y=200; BUTTON_W=77; BUTTON_H=25
+URL_X=12; URL_Y=208                       # lbl_URL in the form's client area
 
 start_dialog() {
   local dir=$1 info
@@ -129,6 +137,13 @@ expected_ini() {
     printf 'BGM\xd8\xcb\xdf\xb0\xc4=%s\r\n' "$2"
     printf 'BGM\xcc\xa7\xb2\xd9=%s\r\n' "$3"
   } | od -An -v -tx1 | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
+}
+
+row_counts() {
+  convert "$1" -crop "$2" +repage -alpha off -depth 8 txt:- |
+    sed -n 's/^\([0-9]*\),\([0-9]*\): *( *\([0-9]*\), *\([0-9]*\), *\([0-9]*\)[,)].*/\2 \3 \4 \5/p' |
+    awk "{ y = \$1; r = \$2; g = \$3; b = \$4; if (!(y in n)) n[y] = 0; if ($3) n[y]++ }
+         END { for (y in n) print y, n[y] }" | sort -n
 }
 
 # Number of pixels in GEOM (WxH+X+Y) of a fresh screenshot SHOT that

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The settings dialog of Nocteva.scr /c as a person uses it: it opens
-# "<Nocteva>" where it belongs and shows its two gradients, the marks, the
-# Japanese labels and the three buttons (screenshot kept in the test logs);
+# "<Nocteva>" where it belongs, with a client area of 7440 x 3645 twips in
+# its frame, and shows its two gradients, the marks, the Japanese labels,
+# the three buttons whole and the underlined web address (screenshot kept
+# in the test logs);
 # the pointer over a button shows the amber ring; a press on "音楽CD" fills
 # its mark and enables the combo box; typing 3 and clicking "設定" writes
 # Nocteva.ini with the three keys in order; /c again shows what was saved.
@@ -36,14 +38,22 @@ if ! start_dialog "$dir"; then
 fi
 pass "Nocteva.scr /c opens $DIALOG_TITLE in front"
 
-# Placement: ((screen - form) \ 2, (screen - form) \ 3) in twips.
+# The client area is 7440 x 3645 twips; the outer rectangle is the client
+# area with the frame and caption the window's styles give it around it;
+# placement by that outer size: ((screen - form) \ 2, (screen - form) \ 3)
+# in twips.
 info=$(probe find "$DIALOG_TITLE")
 screen=$(probe screen)
 sw=$(kv cx "$screen"); sh=$(kv cy "$screen")
-expect_eq "outer size 7440 x 3645 twips" "496x243" \
-  "$(kv width "$info")x$(kv height "$info")"
-left_twips=$(((sw * 15 - 7440) / 2)); top_twips=$(((sh * 15 - 3645) / 3))
-expect_eq "placed at (screen - form) \\ 2, (screen - form) \\ 3" \
+cl=$(kv client_left "$info"); ct=$(kv client_top "$info")
+cw=$(kv client_width "$info"); ch=$(kv client_height "$info")
+expect_eq "client area 7440 x 3645 twips" "496x243" "${cw}x${ch}"
+expect_eq "the outer rectangle is the client area plus the frame" \
+  "$((cl - $(kv frame_left "$info"))),$((ct - $(kv frame_top "$info"))),$((cl + cw + $(kv frame_right "$info"))),$((ct + ch + $(kv frame_bottom "$info")))" \
+  "$(kv left "$info"),$(kv top "$info"),$(kv right "$info"),$(kv bottom "$info")"
+left_twips=$(((sw * 15 - $(kv width "$info") * 15) / 2))
+top_twips=$(((sh * 15 - $(kv height "$info") * 15) / 3))
+expect_eq "placed at (screen - form) \\ 2, (screen - form) \\ 3 with the outer size" \
   "$((left_twips / 15)),$((top_twips / 15))" \
   "$(kv left "$info"),$(kv top "$info")"
 dialog_origin
@@ -58,7 +68,7 @@ convert "$first" -crop "$(kv width "$info")x$(kv height "$info")+$(kv left "$inf
   +repage "$artifacts/dialog-window$suffix.png"
 expect_eq "form gradient top line (0, 0, 30)" "0 0 30" \
   "$(img_pixel "$first" $((CLIENT_X + 2)) "$CLIENT_Y")"
-mid=$(img_pixel "$first" $((CLIENT_X + 2)) $((CLIENT_Y + 109)))
+mid=$(img_pixel "$first" $((CLIENT_X + 2)) $((CLIENT_Y + ch / 2)))
 expect_eq "form gradient pale blue in the middle" "220 220 250" "$mid"
 expect_eq "panel gradient top line (30, 30, 30)" "30 30 30" \
   "$(img_pixel "$first" $((PANEL_X + 2)) "$PANEL_Y")"
@@ -75,6 +85,29 @@ expect_ge "the label 曲目をﾘﾋﾟｰﾄ is drawn" 40 \
   "$(img_count "$first" "70x13+$((PANEL_X + 156))+$((PANEL_Y + 56))" 'r + g + b < 200')"
 expect_ge "the white credit line is drawn on the form" 40 \
   "$(img_count "$first" "200x13+$((CLIENT_X + 12))+$((CLIENT_Y + 192))" 'r >= 240 && g >= 240 && b >= 240')"
+# Every row of both buttons' faces is inside the client area and on the
+# screenshot: the face's outer margin down its left column, the frame's
+# bottom border and the margin row under it.
+expect_ge "the buttons' faces end inside the client area" $((BUTTON_Y + BUTTON_H)) "$ch"
+for face in "設定 $SET_X" "ｷｬﾝｾﾙ $CANCEL_X"; do
+  name=${face% *}
+  fx=$((CLIENT_X + ${face#* })); fy=$((CLIENT_Y + BUTTON_Y))
+  expect_eq "$name: all $BUTTON_H rows of its face are on screen" "$BUTTON_H" \
+    "$(img_count "$first" "1x$BUTTON_H+$fx+$fy" "$FACE_MARGIN")"
+  expect_eq "$name: its frame's bottom border is on screen" $((BUTTON_W - 6)) \
+    "$(img_count "$first" "$((BUTTON_W - 6))x1+$((fx + 3))+$((fy + BUTTON_H - 2))" "$FACE_BORDER")"
+  expect_eq "$name: and the last row of its face under it" "$BUTTON_W" \
+    "$(img_count "$first" "${BUTTON_W}x1+$fx+$((fy + BUTTON_H - 1))" "$FACE_MARGIN")"
+done
+# The web address's underline: a white row as wide as the address, under
+# its letters, inside the client area.
+underline=$(row_counts "$first" "300x$((ch - URL_Y))+$((CLIENT_X + URL_X))+$((CLIENT_Y + URL_Y))" \
+  'r >= 240 && g >= 240 && b >= 240' | awk '$2 >= 150 { print $1; exit }')
+if [ -n "$underline" ]; then
+  pass "the web address's underline is inside the client area (row $((URL_Y + underline)) of $ch)"
+else
+  fail "the web address's underline is inside the client area" "no white row under the address"
+fi
 kids=$(dialog_children)
 expect_eq "three Command buttons" 3 "$(grep -c ' class=NoctevaCommand ' <<<"$kids")"
 # The combo box's text, seen as the dark pixels of its edit line (another
@@ -135,8 +168,9 @@ if start_dialog "$dir"; then
     "$(img_count "$reopened" "$(geom_mark "$MARK_Y_CD")" "$MARK_BLUE")"
   expect_eq "/c again: the mark なし is empty" 0 \
     "$(img_count "$reopened" "$(geom_mark "$MARK_Y_NONE")" "$MARK_BLUE")"
-  expect_ge "/c again: the combo box shows a number" 10 \
-    "$(img_count "$reopened" "$(line_geom "$(combo_line)")" "$DARK")"
+    # The combo box has the focus, so its number shows selected.
+  expect_ge "/c again: the combo box shows a number" 30 \
+    "$(img_count "$reopened" "$(line_geom "$(combo_line)")" "$NOT_WHITE")"
   combo_box=$(dialog_children | grep ' class=ComboBox ' | head -n1)
   expect_eq "/c again: the combo box is enabled" 0 "$(disabled "$combo_box")"
   press_at $((CLIENT_X + CANCEL_X + 38)) $((CLIENT_Y + BUTTON_Y + 12)) 1

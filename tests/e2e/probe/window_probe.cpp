@@ -5,7 +5,11 @@
 // and 2 for a malformed command line.
 //
 //   find TITLE                  FindWindowA(NULL, TITLE): class, rectangles,
-//                               styles, visibility, owner, foreground
+//                               styles, visibility, owner, foreground, and
+//                               the frame that AdjustWindowRectEx puts
+//                               around a client area for the window's
+//                               styles (frame_left/top/right/bottom, each
+//                               the width of that side)
 //   send TITLE MSG WP LP [MS]   SendMessageTimeoutA (default 2000 ms)
 //   post TITLE MSG WP LP        PostMessageA
 //   cursor                      GetCursorInfo flags
@@ -22,7 +26,9 @@
 //                               hold blanks), then count=N
 //   msgbox TITLE                the message box (dialog class #32770) titled
 //                               TITLE: caption, text (its static control
-//                               0xFFFF) and button captions, all UTF-8
+//                               0xFFFF; a line break as the two characters
+//                               \n) and button captions, all UTF-8, and its
+//                               owner window
 //   processes                   the running processes: "process=PID NAME"
 //                               per line
 //
@@ -127,9 +133,16 @@ int Find(const char* title) {
   PrintInt("client_width", client.right - client.left);
   PrintInt("client_height", client.bottom - client.top);
 
-  PrintHex("style", static_cast<unsigned long>(GetWindowLongA(window, GWL_STYLE)));
-  PrintHex("exstyle",
-           static_cast<unsigned long>(GetWindowLongA(window, GWL_EXSTYLE)));
+  const DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
+  const DWORD exStyle = static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE));
+  PrintHex("style", style);
+  PrintHex("exstyle", exStyle);
+  RECT frame = {0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, style, GetMenu(window) != nullptr, exStyle);
+  PrintInt("frame_left", -frame.left);
+  PrintInt("frame_top", -frame.top);
+  PrintInt("frame_right", frame.right);
+  PrintInt("frame_bottom", frame.bottom);
   PrintInt("visible", IsWindowVisible(window) ? 1 : 0);
   PrintInt("toplevel", GetParent(window) == nullptr ? 1 : 0);
   DWORD processId = 0;
@@ -312,7 +325,18 @@ int MessageBoxText(const char* title) {
   if (!box) return 1;
   Print("caption", WindowTextUtf8(box).c_str());
   HWND text = GetDlgItem(box, 0xFFFF);
-  Print("text", text ? WindowTextUtf8(text).c_str() : "");
+  std::string lines;
+  for (char c : text ? WindowTextUtf8(text) : std::string()) {
+    if (c == '\r') continue;
+    if (c == '\n') {
+      lines += "\\n";
+    } else {
+      lines += c;
+    }
+  }
+  Print("text", lines.c_str());
+  PrintHex("owner", static_cast<unsigned long>(
+                        reinterpret_cast<UINT_PTR>(GetWindow(box, GW_OWNER))));
   std::string buttons;
   EnumChildWindows(box, PrintButton, reinterpret_cast<LPARAM>(&buttons));
   Print("buttons", buttons.c_str());

@@ -9,24 +9,29 @@ namespace {
 
 TEST(DialogPlacement, CentresAcrossAndAThirdDown) {
   struct Case {
-    int screenW, screenH, left, top;
+    int screenW, screenH, formW, formH, left, top;
   };
   const Case cases[] = {
-      {19200, 15360, 5880, 3905},  // 1280 x 1024 at 15 twips per pixel
-      {15360, 11520, 3960, 2625},  // 1024 x 768
-      {7441, 3646, 0, 0},          // one twip to spare: truncated
-      {7443, 3648, 1, 1},
-      {7440, 3645, 0, 0},
+      // The client area alone, 7440 x 3645 twips.
+      {19200, 15360, 7440, 3645, 5880, 3905},  // 1280 x 1024 at 15 twips a pixel
+      {15360, 11520, 7440, 3645, 3960, 2625},  // 1024 x 768
+      {7441, 3646, 7440, 3645, 0, 0},          // one twip to spare: truncated
+      {7443, 3648, 7440, 3645, 1, 1},
+      {7440, 3645, 7440, 3645, 0, 0},
       // A screen smaller than the form: truncation toward zero.
-      {7437, 3641, -1, -1},
-      {7435, 3638, -2, -2},
+      {7437, 3641, 7440, 3645, -1, -1},
+      {7435, 3638, 7440, 3645, -2, -2},
+      // The outer size around that client area with a frame of 3 pixels and
+      // a caption of 19 (502 x 268 pixels): the form goes up and left.
+      {19200, 15360, 7530, 4020, 5835, 3780},
+      {15360, 11520, 7530, 4020, 3915, 2500},
   };
   for (const Case& c : cases) {
-    const TwipsPoint p = DialogPlacement(c.screenW, c.screenH,
-                                         dialog_layout::kFormWidth,
-                                         dialog_layout::kFormHeight);
-    EXPECT_EQ(c.left, p.x) << c.screenW << " x " << c.screenH;
-    EXPECT_EQ(c.top, p.y) << c.screenW << " x " << c.screenH;
+    const TwipsPoint p = DialogPlacement(c.screenW, c.screenH, c.formW, c.formH);
+    EXPECT_EQ(c.left, p.x) << c.screenW << " x " << c.screenH << ", form "
+                           << c.formW << " x " << c.formH;
+    EXPECT_EQ(c.top, p.y) << c.screenW << " x " << c.screenH << ", form "
+                          << c.formW << " x " << c.formH;
   }
 }
 

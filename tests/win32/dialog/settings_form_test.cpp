@@ -64,6 +64,27 @@ std::wstring WindowText(HWND window) {
 
 LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 
+// A button's left frame column halfway down, as the button paints itself
+// (WM_PRINTCLIENT into a memory bitmap): the dark blue of the Normal frame
+// when it is enabled, the grey-beige of the Disable frame when not.
+std::string FrameColour(HWND button) {
+  RECT client;
+  GetClientRect(button, &client);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  SendMessageW(button, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  const COLORREF colour = GetPixel(dc, 1, client.bottom / 2);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return RgbText(colour);
+}
+const char kEnabledFrame[] = "0,60,116";
+const char kDisabledFrame[] = "201,199,186";
+
 class SettingsFormTest : public ::testing::Test {
  protected:
   void Open(int16_t kind, int16_t repeat = 0, const std::string& file = "") {
@@ -115,13 +136,31 @@ TEST_F(SettingsFormTest, IsTheCaptionedFixedWindowAtItsPlace) {
   EXPECT_TRUE(style & WS_SYSMENU);
   EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
 
+  // The client area is 7440 x 3645 twips; the outer rectangle is that with
+  // the frame and caption of the window's own styles around it.
+  RECT client;
+  GetClientRect(window, &client);
+  EXPECT_EQ(7440 / kTwips, client.right);
+  EXPECT_EQ(3645 / kTwips, client.bottom);
+  POINT origin = {0, 0};
+  ClientToScreen(window, &origin);
+  RECT expected = {origin.x, origin.y, origin.x + client.right,
+                   origin.y + client.bottom};
+  AdjustWindowRectEx(&expected, style, FALSE, GetWindowLongW(window, GWL_EXSTYLE));
   const RECT r = ScreenRect(window);
-  EXPECT_EQ(7440 / kTwips, r.right - r.left);
-  EXPECT_EQ(3645 / kTwips, r.bottom - r.top);
+  EXPECT_EQ(expected.left, r.left);
+  EXPECT_EQ(expected.top, r.top);
+  EXPECT_EQ(expected.right, r.right);
+  EXPECT_EQ(expected.bottom, r.bottom);
+  EXPECT_GT(r.bottom - r.top, client.bottom);  // a caption and a frame
+
+  // Placed by the outer size: (screen - form) \ 2, (screen - form) \ 3.
+  const int outerW = (r.right - r.left) * kTwips;
+  const int outerH = (r.bottom - r.top) * kTwips;
   const int screenW = GetSystemMetrics(SM_CXSCREEN) * kTwips;
   const int screenH = GetSystemMetrics(SM_CYSCREEN) * kTwips;
-  EXPECT_NEAR((screenW - 7440) / 2 / kTwips, r.left, 1);
-  EXPECT_NEAR((screenH - 3645) / 3 / kTwips, r.top, 1);
+  EXPECT_EQ((screenW - outerW) / 2 / kTwips, r.left);
+  EXPECT_EQ((screenH - outerH) / 3 / kTwips, r.top);
 }
 
 TEST_F(SettingsFormTest, ControlsSitAtTheirTwipsPlaces) {
@@ -186,6 +225,9 @@ TEST_F(SettingsFormTest, LoadShowsTheSourceMarkAndEnabling) {
     for (int i = 0; i < 3; ++i)
       EXPECT_EQ(i == c.filled, MarkLooksFilled(i)) << c.kind << " mark " << i;
     EXPECT_EQ(c.combo, IsWindowEnabled(form->RepeatCombo()) != FALSE) << c.kind;
+    EXPECT_EQ(c.fileButton ? kEnabledFrame : kDisabledFrame,
+              FrameColour(form->FileButton()))
+        << c.kind;
     TearDown();
   }
 }
@@ -236,6 +278,9 @@ TEST_F(SettingsFormTest, PressingOnAMarkOrLabelChoosesTheSource) {
     for (int i = 0; i < 3; ++i)
       EXPECT_EQ(i == c.source, MarkLooksFilled(i)) << c.how << " mark " << i;
     EXPECT_EQ(c.source == 1, IsWindowEnabled(form->RepeatCombo()) != FALSE)
+        << c.how;
+    EXPECT_EQ(c.source == 2 ? kEnabledFrame : kDisabledFrame,
+              FrameColour(form->FileButton()))
         << c.how;
     TearDown();
   }
