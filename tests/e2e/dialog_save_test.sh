@@ -45,17 +45,15 @@ pass "Nocteva.scr /c opens $DIALOG_TITLE in front"
 info=$(probe find "$DIALOG_TITLE")
 screen=$(probe screen)
 sw=$(kv cx "$screen"); sh=$(kv cy "$screen")
-cl=$(kv client_left "$info"); ct=$(kv client_top "$info")
 cw=$(kv client_width "$info"); ch=$(kv client_height "$info")
 expect_eq "client area 7440 x 3645 twips" "496x243" "${cw}x${ch}"
-expect_eq "the outer rectangle is the client area plus the frame" \
-  "$((cl - $(kv frame_left "$info"))),$((ct - $(kv frame_top "$info"))),$((cl + cw + $(kv frame_right "$info"))),$((ct + ch + $(kv frame_bottom "$info")))" \
+# The outer size is the client area's with the frame around it.
+ow=$((cw + $(kv frame_left "$info") + $(kv frame_right "$info")))
+oh=$((ch + $(kv frame_top "$info") + $(kv frame_bottom "$info")))
+left=$(((sw * 15 - ow * 15) / 2 / 15)); top=$(((sh * 15 - oh * 15) / 3 / 15))
+expect_eq "the outer rectangle is the client area plus the frame, placed at (screen - form) \\ 2, (screen - form) \\ 3" \
+  "$left,$top,$((left + ow)),$((top + oh))" \
   "$(kv left "$info"),$(kv top "$info"),$(kv right "$info"),$(kv bottom "$info")"
-left_twips=$(((sw * 15 - $(kv width "$info") * 15) / 2))
-top_twips=$(((sh * 15 - $(kv height "$info") * 15) / 3))
-expect_eq "placed at (screen - form) \\ 2, (screen - form) \\ 3 with the outer size" \
-  "$((left_twips / 15)),$((top_twips / 15))" \
-  "$(kv left "$info"),$(kv top "$info")"
 dialog_origin
 
 # The picture: form gradient dark blue at the top, pale in the middle; the

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "command_resources.h"
+#include "gradient_form.h"
 #include "win32_command.h"
 #include "win32_font.h"
 
@@ -226,6 +227,41 @@ TEST(CommandLooks, TransparentBackgroundShowsTheContainer) {
   form.Logic().SetVisible(1);
   ButtonOnForm::Picture picture(form.Button());
   EXPECT_TRUE(Near(picture.At(38, 1), kFrameBlue, 2));
+}
+
+// On a real form of the runtime the container's picture behind a
+// transparent button is the form's backing image: its gradient shows around
+// and between the letters of the caption, each row at its own place.
+TEST(CommandLooks, TransparentButtonShowsTheFormsGradientBehindItsCaption) {
+  GradientForm form(300, 120);
+  PropertyStore stored;
+  stored.Write("Caption", std::string("\xE8\xA8\xAD\xE5\xAE\x9A"), std::string("Command"));  // 設定
+  // 600,300 twips: the button's top-left corner is form pixel 40,20.
+  Win32Command button(form.Handle(), TwipPlacement{600, 300, 1155, 375}, stored,
+                      DefaultCaptionFont(), 8);
+  button.Logic().Enabled();
+  button.Logic().Initialize();
+  button.Logic().SetVisible(0);
+  ButtonOnForm::Pump();
+
+  ButtonOnForm::Picture picture(button.Handle());
+  ASSERT_EQ(picture.height, 25);
+  int gradient = 0, dark = 0;
+  for (int y = 0; y < picture.height; ++y) {
+    const COLORREF want = GradientForm::RowColour(20 + y);
+    const Colour row = {GetRValue(want), GetGValue(want), GetBValue(want)};
+    // The edges of the button, where no letter stands.
+    EXPECT_TRUE(Near(picture.At(0, y), row, 1)) << "row " << y << " " << picture.At(0, y);
+    EXPECT_TRUE(Near(picture.At(picture.width - 1, y), row, 1)) << "row " << y;
+    for (int x = 0; x < picture.width; ++x) {
+      const Colour c = picture.At(x, y);
+      if (Near(c, row, 1)) ++gradient;
+      if (c.red + c.green + c.blue < 150) ++dark;
+    }
+  }
+  // Nearly all of it is the gradient; the caption's letters stand on it.
+  EXPECT_GT(gradient, picture.width * picture.height * 8 / 10);
+  EXPECT_GT(dark, 20);
 }
 
 // Dark caption pixels inside the caption's rows of the face, counted.

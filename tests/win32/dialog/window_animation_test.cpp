@@ -1,7 +1,8 @@
 // The settings dialog's rectangle animations, seen by spies on the program's
 // imports of DrawAnimatedRects and GetCursorPos: opening zooms from the
-// mouse position to the window, closing (every way) back into it, and an
-// unreadable mouse position makes that point the screen's top-left corner.
+// mouse position to the window, closing (every way: 設定, ｷｬﾝｾﾙ, the close
+// box) back into it while the window is still on screen, and an unreadable
+// mouse position makes that point the screen's top-left corner.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@ struct Animation {
   HWND window;
   int id;
   RECT from, to;
+  bool visible;  // the window was on screen when the animation started
 };
 std::vector<Animation> animations;
 bool cursorReadable = true;
@@ -27,7 +29,7 @@ POINT cursorAt = {0, 0};
 
 BOOL WINAPI DrawAnimatedRectsSpy(HWND window, int id, const RECT* from,
                                  const RECT* to) {
-  animations.push_back({window, id, *from, *to});
+  animations.push_back({window, id, *from, *to, IsWindowVisible(window) != FALSE});
   return TRUE;
 }
 
@@ -51,17 +53,19 @@ bool Same(const RECT& a, const RECT& b) {
 }
 
 TEST(WindowAnimation, ZoomsOutOfTheMouseAndBackIntoIt) {
+  enum Way { kCancel, kSet, kCloseBox };
   struct Case {
     const char* name;
     bool readable;
     POINT at;
     RECT point;  // the empty rectangle both animations use
-    bool byCancel;  // otherwise the close box
+    Way way;
   };
   const Case cases[] = {
-      {"mouse at 300,40, Cancel", true, {300, 40}, {300, 40, 300, 40}, true},
-      {"mouse at 900,700, close box", true, {900, 700}, {900, 700, 900, 700}, false},
-      {"mouse unreadable", false, {55, 66}, {0, 0, 0, 0}, true},
+      {"mouse at 300,40, Cancel", true, {300, 40}, {300, 40, 300, 40}, kCancel},
+      {"mouse at 900,700, close box", true, {900, 700}, {900, 700, 900, 700}, kCloseBox},
+      {"mouse at 10,600, Set", true, {10, 600}, {10, 600, 10, 600}, kSet},
+      {"mouse unreadable", false, {55, 66}, {0, 0, 0, 0}, kCancel},
   };
   for (const Case& c : cases) {
     ImportSpy draw("user32.dll", "DrawAnimatedRects",
@@ -86,21 +90,26 @@ TEST(WindowAnimation, ZoomsOutOfTheMouseAndBackIntoIt) {
     EXPECT_TRUE(Same(c.point, animations[0].from)) << c.name;
     EXPECT_TRUE(Same(window, animations[0].to)) << c.name;
 
-    if (c.byCancel) {
-      HWND cancel = form.CancelButton();
-      SendMessageW(cancel, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
-      SendMessageW(cancel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
-      SendMessageW(cancel, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
-    } else {
+    // On screen, as ShowModal shows it.
+    ShowWindow(form.FormWindow(), SW_SHOW);
+    Pump();
+    if (c.way == kCloseBox) {
       SendMessageW(form.FormWindow(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    } else {
+      HWND button = c.way == kSet ? form.SetButton() : form.CancelButton();
+      SendMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+      SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+      SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
     }
     Pump();
     EXPECT_FALSE(form.Loaded()) << c.name;
     ASSERT_EQ(2u, animations.size()) << c.name;
+    EXPECT_EQ(animations[0].window, animations[1].window) << c.name;
     EXPECT_EQ(IDANI_CAPTION, animations[1].id) << c.name;
     EXPECT_TRUE(Same(window, animations[1].from)) << c.name;
     EXPECT_TRUE(Same(c.point, animations[1].to)) << c.name;
-    EXPECT_TRUE(profile.writes.empty()) << c.name;
+    EXPECT_TRUE(animations[1].visible) << c.name << ": closing started on screen";
+    EXPECT_EQ(c.way == kSet ? 3u : 0u, profile.writes.size()) << c.name;
   }
 }
 

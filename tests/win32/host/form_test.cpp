@@ -1,13 +1,17 @@
 // The form runtime under Wine: the three kinds of window, the events of a
-// form's life and who raises them, twips, the persistent backing image and
-// the Paint event on top of it, mouse events with capture, the modal loop,
-// and the message loop that ends with the last form, also when a parent in
-// another thread takes the form's window away.
+// form's life and who raises them (Unload while the window is still on
+// screen), twips and the outer size around a client area, the persistent
+// backing image with the Paint event on top of it (shown and printed), mouse
+// events with capture, the keyboard focus order, the modal loop, and the
+// message loop that ends with the last form, also when a parent in another
+// thread takes the form's window away.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -143,6 +147,37 @@ TEST(FormLife, CancelledQueryUnloadKeepsTheForm) {
   EXPECT_EQ(log.back(), "Unload");
 }
 
+// Every unload the runtime makes raises Unload before the window goes,
+// while it is still on screen.
+TEST(FormLife, UnloadIsRaisedWhileTheWindowIsStillOnScreen) {
+  struct Case {
+    const char* how;
+    std::function<void(Form&)> unload;
+  };
+  const Case cases[] = {
+      {"Unload", [](Form& form) { form.Unload(); }},
+      {"WM_CLOSE", [](Form& form) { SendMessageA(form.Handle(), WM_CLOSE, 0, 0); }},
+      {"WM_ENDSESSION",
+       [](Form& form) { SendMessageA(form.Handle(), WM_ENDSESSION, TRUE, 0); }},
+  };
+  for (const Case& c : cases) {
+    Form form(Options(FormKind::kDialog, "On Screen"));
+    int unloads = 0;
+    bool onScreen = false;
+    form.OnUnload = [&] {
+      ++unloads;
+      onScreen = form.Handle() && IsWindowVisible(form.Handle());
+    };
+    ASSERT_TRUE(form.Load());
+    form.MovePixels(50, 50, 200, 150);
+    form.Show();
+    c.unload(form);
+    EXPECT_EQ(unloads, 1) << c.how;
+    EXPECT_TRUE(onScreen) << c.how;
+    EXPECT_EQ(form.Handle(), nullptr) << c.how;
+  }
+}
+
 TEST(FormLife, WindowDestroyedFromOutsideRaisesUnloadOnly) {
   Log log;
   Form form(Options(FormKind::kHiddenTopLevel, "Outside"));
@@ -240,6 +275,16 @@ TEST(FormGeometry, TwipsPerPixelComeFromTheScreensDpiAndMoveTakesTwips) {
   EXPECT_EQ(rect.top, 40);
   EXPECT_EQ(rect.right - rect.left, 250);
   EXPECT_EQ(rect.bottom - rect.top, 180);
+
+  // The outer size around a client area of 300 x 120 pixels: moved to it,
+  // the client area has that size.
+  const SIZE outer = form.OuterTwipsForClient(300 * x, 120 * y);
+  EXPECT_GT(outer.cx, 300 * x);
+  EXPECT_GT(outer.cy, 120 * y);
+  form.Move(30 * x, 40 * y, outer.cx, outer.cy);
+  const SIZE client = form.ClientSize();
+  EXPECT_EQ(client.cx, 300);
+  EXPECT_EQ(client.cy, 120);
   form.Unload();
 }
 
@@ -304,6 +349,34 @@ TEST(FormBacking, PaintCopiesTheImageAndThePaintEventDrawsOnTop) {
   form.Unload();
 }
 
+// WM_PRINTCLIENT, as a transparent child asks its container for the picture
+// behind it: the backing image, then the Paint event's drawing.
+TEST(FormBacking, PrintClientGivesTheImageAndThePaintEvent) {
+  FormOptions options = Options(FormKind::kHiddenTopLevel, "Printed");
+  options.backColor = RGB(0, 0, 128);
+  Form form(options);
+  form.OnPaint = [](HDC dc) { SetPixel(dc, 1, 1, RGB(0, 255, 0)); };
+  ASSERT_TRUE(form.Load());
+  form.MovePixels(100, 100, 120, 80);
+  FillBacking(form, RECT{10, 10, 30, 30}, RGB(200, 0, 0));
+
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 120, 80);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  const RECT all = {0, 0, 120, 80};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SendMessageA(form.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  EXPECT_EQ(GetPixel(dc, 20, 20), RGB(200, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 60, 40), RGB(0, 0, 128));
+  EXPECT_EQ(GetPixel(dc, 1, 1), RGB(0, 255, 0));
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  form.Unload();
+}
+
 TEST(FormMouse, ButtonsShiftStateCoordinatesAndCapture) {
   Form form(Options(FormKind::kHiddenTopLevel, "Mouse"));
   std::vector<std::string> log;
@@ -336,6 +409,151 @@ TEST(FormMouse, ButtonsShiftStateCoordinatesAndCapture) {
                      "down 1 1 5,7", "down 2 2 6,8", "move 3 0 -3,9", "up 1 0 7,9",
                      "up 2 0 8,9", "down 4 0 1,2", "up 4 0 1,2"}));
   form.Unload();
+}
+
+// A dialog form with a tab order of four stops: a combo box on a child form
+// (its edit field takes the focus), two buttons and a button that is
+// disabled; the second button takes the focus only while `secondCanFocus`.
+class TabOrder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(form.Create());
+    FormOptions panelOptions = Options(FormKind::kChild, "");
+    panelOptions.parent = form.Handle();
+    panel.reset(new Form(panelOptions));
+    ASSERT_TRUE(panel->Create());
+    panel->MovePixels(0, 0, 200, 60);
+    panel->Show();
+    combo = Child(panel->Handle(), "COMBOBOX", WS_TABSTOP | CBS_DROPDOWN, 10);
+    first = Child(form.Handle(), "BUTTON", WS_TABSTOP, 70);
+    second = Child(form.Handle(), "BUTTON", WS_TABSTOP, 100);
+    disabled = Child(form.Handle(), "BUTTON", WS_TABSTOP | WS_DISABLED, 130);
+    form.SetTabOrder({{combo, nullptr},
+                      {first, nullptr},
+                      {second, [this] { return secondCanFocus; }},
+                      {disabled, nullptr}});
+    ASSERT_TRUE(form.Load());
+    form.MovePixels(60, 60, 260, 220);
+    form.Show();
+    SetForegroundWindow(form.Handle());
+    Pump();
+  }
+  void TearDown() override { form.Unload(); }
+
+  static HWND Child(HWND parent, const char* windowClass, DWORD style, int y) {
+    return CreateWindowExA(0, windowClass, "", WS_CHILD | WS_VISIBLE | style, 10, y,
+                           120, 24, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+  }
+  // A key as the loop gets it for the window with the focus; Shift held or
+  // not. True when the runtime took it.
+  static bool Key(UINT message, WPARAM key, bool shift, LPARAM lParam = 0) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    HWND focus = GetFocus();
+    MSG msg = {};
+    msg.hwnd = focus;
+    msg.message = message;
+    msg.wParam = key;
+    msg.lParam = lParam;
+    const bool taken = PreTranslateFormMessage(msg);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    return taken;
+  }
+  static bool Tab(bool shift = false) { return Key(WM_KEYDOWN, VK_TAB, shift); }
+  // The stop that has the focus, by name.
+  std::string Focused() const {
+    HWND focus = GetFocus();
+    if (!focus) return "nothing";
+    if (focus == combo || IsChild(combo, focus)) return "combo";
+    if (focus == first) return "first";
+    if (focus == second) return "second";
+    if (focus == disabled) return "disabled";
+    if (focus == form.Handle()) return "form";
+    return "elsewhere";
+  }
+
+  Form form{Options(FormKind::kDialog, "Tab Order")};
+  std::unique_ptr<Form> panel;
+  HWND combo = nullptr, first = nullptr, second = nullptr, disabled = nullptr;
+  bool secondCanFocus = true;
+};
+
+TEST_F(TabOrder, TheFirstStopHasTheFocusWhenTheFormIsShown) {
+  EXPECT_EQ(Focused(), "combo");
+  EXPECT_TRUE(IsChild(combo, GetFocus()));  // the edit field inside it
+}
+
+TEST_F(TabOrder, TabAndShiftTabGoRoundTheStopsThatCanTakeTheFocus) {
+  // From inside the combo's edit field on, round the end, past the
+  // disabled button.
+  for (const char* next : {"first", "second", "combo", "first"}) {
+    EXPECT_TRUE(Tab());
+    EXPECT_EQ(Focused(), next);
+  }
+  for (const char* previous : {"combo", "second", "first", "combo"}) {
+    EXPECT_TRUE(Tab(true));
+    EXPECT_EQ(Focused(), previous);
+  }
+  // A stop that says no, and a hidden one, are skipped.
+  secondCanFocus = false;
+  EXPECT_TRUE(Tab());
+  EXPECT_EQ(Focused(), "first");
+  EXPECT_TRUE(Tab());
+  EXPECT_EQ(Focused(), "combo");
+  secondCanFocus = true;
+  ShowWindow(first, SW_HIDE);
+  EXPECT_TRUE(Tab());
+  EXPECT_EQ(Focused(), "second");
+  EXPECT_TRUE(Tab(true));
+  EXPECT_EQ(Focused(), "combo");
+}
+
+TEST_F(TabOrder, OnlyTabIsTaken) {
+  SetFocus(first);
+  EXPECT_FALSE(Key(WM_KEYDOWN, VK_RETURN, false));
+  EXPECT_FALSE(Key(WM_KEYDOWN, VK_ESCAPE, false));
+  EXPECT_FALSE(Key(WM_KEYDOWN, VK_SPACE, false));
+  // Alt+Tab is the system's.
+  EXPECT_FALSE(Key(WM_SYSKEYDOWN, VK_TAB, false, 1L << 29));
+  EXPECT_EQ(Focused(), "first");
+  // With nothing focused the key comes to the form as a system key.
+  SetFocus(nullptr);
+  MSG msg = {};
+  msg.hwnd = form.Handle();
+  msg.message = WM_SYSKEYDOWN;
+  msg.wParam = VK_TAB;
+  EXPECT_TRUE(PreTranslateFormMessage(msg));
+  EXPECT_EQ(Focused(), "combo");
+  // A window that is no form's: not taken.
+  HWND plain = CreateWindowExA(0, "STATIC", "Plain", WS_POPUP, 0, 0, 50, 50, nullptr,
+                               nullptr, GetModuleHandleA(nullptr), nullptr);
+  msg.hwnd = plain;
+  msg.message = WM_KEYDOWN;
+  EXPECT_FALSE(PreTranslateFormMessage(msg));
+  DestroyWindow(plain);
+}
+
+TEST_F(TabOrder, TheFocusComesBackWhenTheFormIsActivatedAgain) {
+  SetFocus(second);
+  Form other(Options(FormKind::kDialog, "Other Window"));
+  ASSERT_TRUE(other.Load());
+  other.Show();
+  SetActiveWindow(other.Handle());
+  Pump();
+  EXPECT_NE(Focused(), "second");
+  SetActiveWindow(form.Handle());
+  Pump();
+  EXPECT_EQ(Focused(), "second");
+  // A stop that can no longer take it: the first that can.
+  SetActiveWindow(other.Handle());
+  secondCanFocus = false;
+  SetActiveWindow(form.Handle());
+  Pump();
+  EXPECT_EQ(Focused(), "combo");
+  other.Unload();
 }
 
 TEST(FormModal, ShowModalReturnsWhenTheFormIsUnloadedAndLeavesAQuitToTheCaller) {
