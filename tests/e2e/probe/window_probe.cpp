@@ -14,6 +14,8 @@
 //   post TITLE MSG WP LP        PostMessageA
 //   cursor                      GetCursorInfo flags
 //   screen                      GetSystemMetrics SM_CXSCREEN / SM_CYSCREEN
+//   codepage                    GetACP: the ANSI code page programs started
+//                               like this one run under
 //   wave                        waveOutGetNumDevs
 //   tone MS                     plays MS milliseconds of a 441 Hz square wave
 //                               (22050 Hz, 16 bit, mono) through waveOut
@@ -89,7 +91,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: window_probe find TITLE | send TITLE MSG WP LP [MS] | "
                "post TITLE MSG WP LP | cursor | screen | wave | tone MS | "
-               "window TITLE [opts] | children TITLE | msgbox TITLE | "
+               "window TITLE [opts] | children TITLE | msgbox TITLE | codepage | "
                "processes\n");
   return 2;
 }
@@ -540,6 +542,9 @@ int main(int argc, char** argv) {
     status = Cursor();
   } else if (command == "screen" && argc == 2) {
     status = Screen();
+  } else if (command == "codepage" && argc == 2) {
+    PrintInt("acp", GetACP());
+    status = 0;
   } else if (command == "wave" && argc == 2) {
     status = Wave();
   } else if (command == "tone" && argc == 3) {

@@ -1,7 +1,10 @@
 // A profile seam for the dialog's tests: every write is recorded in order
-// (section, key, value, file); reads find nothing; files never open.
+// (section, key, value, file), and a write of a key in failingKeys answers
+// that it failed (it is recorded all the same); reads find nothing; files
+// never open.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,9 +34,10 @@ class RecordingProfile : public ProfileApi {
   bool WriteProfileValue(const char* section, const char* key,
                           const char* value, const char* file) override {
     writes.push_back({section, key, value, file});
-    return true;
+    return failingKeys.count(key) == 0;
   }
   bool OpenForReading(const std::string&) override { return false; }
 
   std::vector<ProfileWrite> writes;
+  std::set<std::string> failingKeys;
 };

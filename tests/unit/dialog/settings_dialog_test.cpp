@@ -244,6 +244,37 @@ TEST(SettingsDialog, SavingAfterTheUserActsWritesWhatWasChosen) {
   }
 }
 
+// Saving tells whether all three keys reached the file; a key that did not
+// keeps neither the others from being written nor their order.
+TEST(SettingsDialog, SavingTellsWhetherEveryKeyReachedTheFile) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> failing;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"every write reaches the file", {}, true},
+      {"the kind fails", {kKind}, false},
+      {"the repeat number fails", {kRepeat}, false},
+      {"the file name fails", {kFile}, false},
+      {"no write reaches the file", {kKind, kRepeat, kFile}, false},
+  };
+  for (const Case& c : cases) {
+    HostSettingsRecord settings;
+    settings.BgmKind = 1;
+    settings.BgmFile = "D:\\m.mp3";
+    RecordingProfile profile;
+    profile.failingKeys.insert(c.failing.begin(), c.failing.end());
+    SettingsDialog dialog(settings, profile, kHost);
+    dialog.Load();
+    EXPECT_EQ(c.saved, dialog.Save("3")) << c.name;
+    EXPECT_EQ(ThreeKeys(" 1", " 3", "D:\\m.mp3"), profile.writes) << c.name;
+  }
+  HostSettingsRecord settings;
+  RecordingProfile profile;
+  EXPECT_EQ(kIni, SettingsDialog(settings, profile, kHost).SettingsFile());
+}
+
 TEST(SettingsDialog, SavingAtADriveRootWritesBesideTheHost) {
   HostSettingsRecord settings;
   RecordingProfile profile;

@@ -83,11 +83,16 @@ TEST_F(SettingsTest, WriteSettingCutsNamesAndKeepsEmptyValues) {
   EXPECT_EQ(value, longValue);
 }
 
-TEST_F(SettingsTest, AFailedWriteIsNotReported) {
+TEST_F(SettingsTest, WriteSettingGivesThePlatformsAnswer) {
+  EXPECT_TRUE(WriteSetting(profile, "Section", kKeyBgmKind, " 1", kIniFile));
+  EXPECT_EQ(ReadSetting(profile, "Section", kKeyBgmKind, kIniFile), " 1");
+
+  // A write that does not reach the file says so and changes nothing.
   profile.writesSucceed = false;
-  WriteSetting(profile, "Section", kKeyBgmKind, " 1", kIniFile);
+  log.clear();
+  EXPECT_FALSE(WriteSetting(profile, "Section", kKeyBgmKind, " 2", kIniFile));
   EXPECT_EQ(log.size(), 1u);
-  EXPECT_EQ(ReadSetting(profile, "Section", kKeyBgmKind, kIniFile), "");
+  EXPECT_EQ(ReadSetting(profile, "Section", kKeyBgmKind, kIniFile), " 1");
 }
 
 TEST_F(SettingsTest, LoadSettingsReadsTheThreeKeysOfTheFileBesideTheHost) {

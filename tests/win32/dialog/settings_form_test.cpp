@@ -1,17 +1,23 @@
 // The settings dialog's Win32 form, made in this process: window identity
 // and placement, every control at its place, the combo box's text and list,
-// the two gradients and the marks in the backing images, and the handlers
-// driven by the messages a mouse sends.
+// the two gradients and the marks in the backing images, the handlers
+// driven by the messages a mouse sends, and a save that does not reach the
+// file told in a message box (seen by a spy on the program's import of
+// MessageBoxW) with the dialog left open.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "dialog_gradient.h"
 #include "host_settings.h"
+#include "import_spy.h"
 #include "recording_profile.h"
+#include "settings.h"
 #include "win32_settings_form.h"
 
 namespace {
@@ -303,6 +309,85 @@ TEST_F(SettingsFormTest, SetSavesTheComboTextAndCloses) {
   EXPECT_EQ(" 4", profile.writes[1].value);
   EXPECT_EQ("D:\\m.mp3", profile.writes[2].value);
   EXPECT_EQ("C:\\Saver\\Nocteva.ini", profile.writes[0].file);
+}
+
+struct MessageBoxCall {
+  HWND owner;
+  std::wstring text, caption;
+  UINT type;
+  bool ownerOnScreen;
+};
+std::vector<MessageBoxCall> messageBoxes;
+
+int WINAPI MessageBoxSpy(HWND owner, const wchar_t* text, const wchar_t* caption,
+                         UINT type) {
+  messageBoxes.push_back({owner, text ? text : L"", caption ? caption : L"", type,
+                          owner && IsWindowVisible(owner)});
+  return IDOK;
+}
+
+// "設定を次のﾌｧｲﾙに保存できませんでした！", then the file on the next line.
+const wchar_t kSaveFailed[] =
+    L"\u8A2D\u5B9A\u3092\u6B21\u306E\uFF8C\uFF67\uFF72\uFF99\u306B"
+    L"\u4FDD\u5B58\u3067\u304D\u307E\u305B\u3093\u3067\u3057\u305F\uFF01"
+    L"\nC:\\Saver\\Nocteva.ini";
+
+TEST_F(SettingsFormTest, ASaveThatDoesNotReachTheFileIsToldAndTheDialogStays) {
+  ImportSpy spy("user32.dll", "MessageBoxW", reinterpret_cast<void*>(&MessageBoxSpy));
+  ASSERT_TRUE(spy.Active());
+  struct Case {
+    const char* name;
+    std::vector<std::string> failing;
+  };
+  const Case cases[] = {
+      {"no key written", {kKeyBgmKind, kKeyBgmRepeat, kKeyBgmFile}},
+      {"the file name not written", {kKeyBgmFile}},
+      {"the kind not written", {kKeyBgmKind}},
+  };
+  for (const Case& c : cases) {
+    messageBoxes.clear();
+    profile.writes.clear();
+    profile.failingKeys = std::set<std::string>(c.failing.begin(), c.failing.end());
+    Open(1, 0, "D:\\m.mp3");
+    ShowWindow(form->FormWindow(), SW_SHOW);
+    Press(form->SetButton(), 10, 10, WM_LBUTTONDOWN, WM_LBUTTONUP);
+    Pump();
+    // All three keys were tried, in order; the user is told, over the
+    // dialog, which stays.
+    EXPECT_EQ(3u, profile.writes.size()) << c.name;
+    ASSERT_EQ(1u, messageBoxes.size()) << c.name;
+    const MessageBoxCall& box = messageBoxes[0];
+    EXPECT_EQ(form->FormWindow(), box.owner) << c.name;
+    EXPECT_TRUE(box.ownerOnScreen) << c.name;
+    EXPECT_EQ(L"Nocteva", box.caption) << c.name;
+    EXPECT_EQ(kSaveFailed, box.text) << c.name;
+    EXPECT_EQ(static_cast<UINT>(MB_OK), box.type & MB_TYPEMASK) << c.name;
+    EXPECT_TRUE(form->Loaded()) << c.name;
+    EXPECT_NE(nullptr, FindWindowA(nullptr, "<Nocteva>")) << c.name;
+
+    // Another try that reaches the file closes the dialog, untold.
+    profile.failingKeys.clear();
+    Press(form->SetButton(), 10, 10, WM_LBUTTONDOWN, WM_LBUTTONUP);
+    Pump();
+    EXPECT_EQ(6u, profile.writes.size()) << c.name;
+    EXPECT_EQ(1u, messageBoxes.size()) << c.name;
+    EXPECT_FALSE(form->Loaded()) << c.name;
+    TearDown();
+  }
+
+  // Told, then ｷｬﾝｾﾙ: the dialog closes and writes nothing more.
+  messageBoxes.clear();
+  profile.writes.clear();
+  profile.failingKeys = {kKeyBgmKind, kKeyBgmRepeat, kKeyBgmFile};
+  Open(0);
+  Press(form->SetButton(), 10, 10, WM_LBUTTONDOWN, WM_LBUTTONUP);
+  Pump();
+  EXPECT_EQ(1u, messageBoxes.size());
+  EXPECT_TRUE(form->Loaded());
+  Press(form->CancelButton(), 10, 10, WM_LBUTTONDOWN, WM_LBUTTONUP);
+  Pump();
+  EXPECT_FALSE(form->Loaded());
+  EXPECT_EQ(3u, profile.writes.size());
 }
 
 TEST_F(SettingsFormTest, CancelAndCloseWriteNothing) {
