@@ -13,9 +13,14 @@
 #                               about 100 ms, up
 #   hold_keys KEYSYM...         each key down about 100 ms, then up (the window
 #                               with the focus gets them)
+#   hold_chord MOD KEYSYM       MOD down, KEYSYM down about 100 ms and up, MOD
+#                               up (Shift+Tab, Alt+F4)
 #   dialog_children             window_probe's child list of "<Nocteva>"
 #   combo_line                  the combo box's edit line of that list
 #   line_geom LINE              WxH+X+Y of a child list line's rectangle
+#   line_hwnd LINE              the window handle of a child list line
+#   child_at CLASS X Y          the handle of the child of class CLASS whose
+#                               rectangle's top-left corner is screen X,Y
 #   mark_blue SHOT Y            blue pixels of the mark at panel row Y in a
 #                               fresh screenshot SHOT
 #   count_now SHOT GEOM COND    pixels satisfying COND in GEOM of a fresh
@@ -93,12 +98,25 @@ hold_keys() {
   done
 }
 
+hold_chord() {
+  xdotool keydown "$1" && sleep 0.05 && xdotool keydown "$2" && sleep 0.1 &&
+    xdotool keyup "$2" && sleep 0.05 && xdotool keyup "$1"
+}
+
 dialog_children() {
   probe children "$DIALOG_TITLE"
 }
 
 combo_line() {
   dialog_children | grep ' class=Edit ' | head -n1
+}
+
+line_hwnd() {
+  sed -n 's/^child=\(0x[0-9a-f]*\) .*/\1/p' <<<"$1"
+}
+
+child_at() {
+  line_hwnd "$(dialog_children | grep " class=$1 left=$2 top=$3 " | head -n1)"
 }
 
 # The style word of a child list line.

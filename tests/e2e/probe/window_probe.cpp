@@ -9,7 +9,9 @@
 //                               the frame that AdjustWindowRectEx puts
 //                               around a client area for the window's
 //                               styles (frame_left/top/right/bottom, each
-//                               the width of that side)
+//                               the width of that side), and the window
+//                               with the keyboard focus in the window's
+//                               thread (focus, 0 for none)
 //   send TITLE MSG WP LP [MS]   SendMessageTimeoutA (default 2000 ms)
 //   post TITLE MSG WP LP        PostMessageA
 //   cursor                      GetCursorInfo flags
@@ -151,6 +153,13 @@ int Find(const char* title) {
   GetWindowThreadProcessId(window, &processId);
   PrintInt("pid", processId);
   PrintInt("foreground", GetForegroundWindow() == window ? 1 : 0);
+  GUITHREADINFO thread = {};
+  thread.cbSize = sizeof thread;
+  const DWORD threadId = GetWindowThreadProcessId(window, nullptr);
+  PrintHex("focus", GetGUIThreadInfo(threadId, &thread)
+                        ? static_cast<unsigned long>(
+                              reinterpret_cast<UINT_PTR>(thread.hwndFocus))
+                        : 0ul);
   return 0;
 }
 
