@@ -1,6 +1,7 @@
 // The settings dialog's file button: the record it hands the open-file
 // window, seen by a spy put in the program's import of GetOpenFileNameW, and
-// what the dialog does with the window's answer.
+// what the dialog does with the window's answer, also with a file whose name
+// the ANSI code page cannot spell (the test entry runs it under 1252).
 #include <windows.h>
 #include <commdlg.h>
 
@@ -138,6 +139,47 @@ TEST_F(OpenFileRecordTest, TheAnswerUpdatesFileAndFolderOnlyWhenChosen) {
     TearDown();
     SetUp();
   }
+}
+
+// A real file named "夜想曲.mp3", which code page 1252 cannot spell: the
+// dialog keeps a name of it that opens (its short form), not one with "?"
+// for the letters, which would lose the music without a word.
+TEST_F(OpenFileRecordTest, AFileTheCodePageCannotSpellIsKeptByANameThatOpens) {
+  ASSERT_EQ(1252u, GetACP()) << "the test entry runs this under code page 1252";
+  wchar_t temp[MAX_PATH] = {0};
+  ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+  const std::wstring folder =
+      std::wstring(temp) + L"nocteva-open-file-" + std::to_wstring(GetCurrentProcessId());
+  const std::wstring file = folder + L"\\\u591C\u60F3\u66F2.mp3";
+  // What an earlier run that stopped half-way left (the prefix is reused).
+  DeleteFileW(file.c_str());
+  RemoveDirectoryW(folder.c_str());
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  HANDLE created = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, created);
+  DWORD written = 0;
+  WriteFile(created, "ID3", 3, &written, nullptr);
+  CloseHandle(created);
+
+  Open("", "C:\\Saver");
+  answer = file.c_str();
+  ClickFileButton();
+  const std::string kept = settings.BgmFile;
+  EXPECT_FALSE(kept.empty());
+  EXPECT_EQ(std::string::npos, kept.find('?')) << kept;
+  HANDLE opened = CreateFileA(kept.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  EXPECT_NE(INVALID_HANDLE_VALUE, opened) << kept;
+  if (opened != INVALID_HANDLE_VALUE) {
+    char bytes[4] = {0};
+    DWORD read = 0;
+    ReadFile(opened, bytes, 3, &read, nullptr);
+    EXPECT_STREQ("ID3", bytes);
+    CloseHandle(opened);
+  }
+  DeleteFileW(file.c_str());
+  RemoveDirectoryW(folder.c_str());
 }
 
 TEST_F(OpenFileRecordTest, OnlyTheFileSourceEnablesTheButton) {

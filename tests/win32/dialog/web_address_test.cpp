@@ -1,8 +1,9 @@
 // The settings dialog's web address: a left click on it asks the shell to
 // "open" the address with the dialog as owner, empty parameters and folder,
-// and the normal show state, under the hourglass pointer; other clicks and
-// clicks beside it ask nothing. Seen through spies on the program's imports
-// of ShellExecuteA, SetCursor and GetCursorPos.
+// and the normal show state, under the hourglass pointer; other clicks,
+// clicks beside it, and a press and release of which only one is on it ask
+// nothing. Seen through spies on the program's imports of ShellExecuteA,
+// SetCursor and GetCursorPos.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -57,22 +58,29 @@ void Pump() {
 }
 
 TEST(WebAddress, ALeftClickOnItOpensItThroughTheShell) {
+  struct Place {
+    int x, y;  // client pixels
+  };
   struct Case {
     const char* name;
-    int x, y;  // client pixels, where the pointer is pressed and released
+    Place press, release;
     UINT down, up;
     bool opens;
   };
   constexpr int kTwips = 15;
+  const Place address = {180 / kTwips + 20, 3120 / kTwips + 5};
+  const Place credit = {180 / kTwips + 20, 2880 / kTwips + 5};
+  const Place beside = {4500 / kTwips, 3120 / kTwips + 5};
   const Case cases[] = {
-      {"left click on the address", 180 / kTwips + 20, 3120 / kTwips + 5,
-       WM_LBUTTONDOWN, WM_LBUTTONUP, true},
-      {"right click on the address", 180 / kTwips + 20, 3120 / kTwips + 5,
-       WM_RBUTTONDOWN, WM_RBUTTONUP, false},
-      {"left click on the credit line", 180 / kTwips + 20, 2880 / kTwips + 5,
+      {"left click on the address", address, address, WM_LBUTTONDOWN, WM_LBUTTONUP, true},
+      {"right click on the address", address, address, WM_RBUTTONDOWN, WM_RBUTTONUP, false},
+      {"left click on the credit line", credit, credit, WM_LBUTTONDOWN, WM_LBUTTONUP, false},
+      {"left click right of the address", beside, beside, WM_LBUTTONDOWN, WM_LBUTTONUP,
+       false},
+      {"pressed on the credit line, released on the address", credit, address,
        WM_LBUTTONDOWN, WM_LBUTTONUP, false},
-      {"left click right of the address", 4500 / kTwips, 3120 / kTwips + 5,
-       WM_LBUTTONDOWN, WM_LBUTTONUP, false},
+      {"pressed on the address, released beside it", address, beside, WM_LBUTTONDOWN,
+       WM_LBUTTONUP, false},
   };
   for (const Case& c : cases) {
     ImportSpy shell("shell32.dll", "ShellExecuteA",
@@ -92,13 +100,19 @@ TEST(WebAddress, ALeftClickOnItOpensItThroughTheShell) {
     ASSERT_TRUE(form.Load());
     Pump();
     HWND window = form.FormWindow();
-    cursorAt = POINT{c.x, c.y};
-    ClientToScreen(window, &cursorAt);
+    // The pointer where the message says it is.
+    auto pointerAt = [window](const Place& place) {
+      cursorAt = POINT{place.x, place.y};
+      ClientToScreen(window, &cursorAt);
+      return MAKELPARAM(place.x, place.y);
+    };
     currentCursor = nullptr;
-    SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(c.x, c.y));
+    SendMessageW(window, WM_MOUSEMOVE, 0, pointerAt(c.press));
     SendMessageW(window, c.down, c.down == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON,
-                 MAKELPARAM(c.x, c.y));
-    SendMessageW(window, c.up, 0, MAKELPARAM(c.x, c.y));
+                 pointerAt(c.press));
+    SendMessageW(window, WM_MOUSEMOVE, c.down == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON,
+                 pointerAt(c.release));
+    SendMessageW(window, c.up, 0, pointerAt(c.release));
     Pump();
 
     if (!c.opens) {
