@@ -34,12 +34,19 @@ choose_file() {
     return 1
   fi
   pass "the file button opens the window $OPEN_TITLE"
-  # The keys go where the focus is: wait until X gives it that window.
-  for _ in $(seq 50); do
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$xid" ] && break
-    sleep 0.1
-  done
-  expect_eq "the open-file window has the focus" "$xid" "$(xdotool getwindowfocus 2>/dev/null)"
+  # The keys go to the foreground window's focus: wait until Windows has
+  # the open-file window in front with its focus inside. (On a loaded
+  # machine Wine may leave the X focus on the dialog's X window; it still
+  # hands the keys to the foreground window. The X focus is put on the
+  # open-file window all the same.)
+  if wait_foreground_title "$OPEN_TITLE" 15; then
+    pass "the open-file window has the focus"
+  else
+    fail "the open-file window has the focus" "foreground: $(probe foreground | tr '\n' ' ')"
+    return 1
+  fi
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$xid" ] ||
+    timeout 5 xdotool windowfocus --sync "$xid" >/dev/null 2>&1
   sleep 0.3
   x_screenshot "$WINE_ENV_BUILD/logs/dialog/open-file.png"
   hold_keys "$@" Return

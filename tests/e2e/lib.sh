@@ -30,6 +30,9 @@
 #   probe_wait_gone TITLE SECONDS   0 once FindWindowA no longer finds TITLE
 #   probe_wait_msgbox TITLE SECONDS 0 once a message box titled TITLE exists;
 #                              prints the probe's msgbox report (UTF-8 texts)
+#   wait_foreground_title TITLE SECONDS  0 once the foreground window has the
+#                              title TITLE (UTF-8, any code page) and a
+#                              keyboard focus in its thread
 #   abandon_run                ends a run the test cannot go on with: the host by
 #                              its pid, the renderer by a close request
 #   expect_host_ends_after_escape NAME  the host ends within about a second,
@@ -227,6 +230,18 @@ probe_wait_gone() {
 }
 
 probe_wait_msgbox() { _probe_wait_answer msgbox "$1" "${2:-10}"; }
+
+wait_foreground_title() {
+  local title=$1 deadline info
+  deadline=$(($(date +%s%N) + ${2:-10} * 1000000000))
+  while :; do
+    info=$(probe foreground)
+    [ "$(kv title "$info")" = "$title" ] && [ -n "$(kv focus "$info")" ] &&
+      [ "$(kv focus "$info")" != 0x00000000 ] && return 0
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
 
 # Ends a run that cannot go on as the test wanted: the host by its pid, the
 # renderer by a close request, and waits for its window to go.

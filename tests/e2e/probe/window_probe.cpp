@@ -18,6 +18,11 @@
 //   screen                      GetSystemMetrics SM_CXSCREEN / SM_CYSCREEN
 //   codepage                    GetACP: the ANSI code page programs started
 //                               like this one run under
+//   foreground                  the foreground window: its handle, class,
+//                               title (UTF-8, so any title can be compared
+//                               whatever the code page) and the window with
+//                               the keyboard focus in its thread (focus, 0
+//                               for none); found=0 when there is none
 //   wave                        waveOutGetNumDevs
 //   tone MS                     plays MS milliseconds of a 441 Hz square wave
 //                               (22050 Hz, 16 bit, mono) through waveOut
@@ -93,7 +98,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: window_probe find TITLE | send TITLE MSG WP LP [MS] | "
                "post TITLE MSG WP LP | cursor | screen | wave | tone MS | "
-               "window TITLE [opts] | children TITLE | msgbox TITLE | codepage | "
+               "window TITLE [opts] | children TITLE | msgbox TITLE | codepage | foreground | "
                "processes\n");
   return 2;
 }
@@ -330,6 +335,25 @@ BOOL CALLBACK PrintButton(HWND child, LPARAM data) {
   return TRUE;
 }
 
+int Foreground() {
+  GUITHREADINFO thread = {};
+  thread.cbSize = sizeof thread;
+  HWND window = GetForegroundWindow();
+  PrintInt("found", window ? 1 : 0);
+  if (!window) return 1;
+  PrintHex("hwnd", static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(window)));
+  char className[256] = {};
+  GetClassNameA(window, className, sizeof className);
+  Print("class", className);
+  Print("title", WindowTextUtf8(window).c_str());
+  const DWORD threadId = GetWindowThreadProcessId(window, nullptr);
+  PrintHex("focus", GetGUIThreadInfo(threadId, &thread)
+                        ? static_cast<unsigned long>(
+                              reinterpret_cast<UINT_PTR>(thread.hwndFocus))
+                        : 0ul);
+  return 0;
+}
+
 int MessageBoxText(const char* title) {
   HWND box = FindWindowA("#32770", title);
   PrintInt("found", box ? 1 : 0);
@@ -551,6 +575,8 @@ int main(int argc, char** argv) {
     status = Cursor();
   } else if (command == "screen" && argc == 2) {
     status = Screen();
+  } else if (command == "foreground" && argc == 2) {
+    status = Foreground();
   } else if (command == "codepage" && argc == 2) {
     PrintInt("acp", GetACP());
     status = 0;
