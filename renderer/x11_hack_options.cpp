@@ -4,7 +4,26 @@
 #include <cstring>
 
 const char kHackUsage[] =
-    "usage: nocteva [--window-id ID | --root] [--delay MICROSECONDS] [--fps]";
+    "usage: nocteva [--window | --window-id ID | --root] [--display NAME] "
+    "[--delay MICROSECONDS] [--fps] [--help]";
+
+const char kHackHelp[] =
+    "\n"
+    "The Nocteva net, a rotating wire sphere, as an XScreenSaver hack.\n"
+    "\n"
+    "  --window            draw in a 1024 x 768 window of its own titled\n"
+    "                      \"Nocteva\", which Escape closes (the default)\n"
+    "  --window-id ID      draw in the X window ID (decimal or 0x hexadecimal)\n"
+    "  --root              draw on the screen's root window\n"
+    "  --display NAME      the X display to use (default: $DISPLAY)\n"
+    "  --delay MICROSECONDS  the pause between frames, 0 to 10000000\n"
+    "                      (default 20000)\n"
+    "  --fps               show the frame rate in the lower-left corner\n"
+    "  --help              print this help and exit\n"
+    "\n"
+    "Each option may be given with one dash too (-root). A window named by\n"
+    "XSCREENSAVER_WINDOW, as the XScreenSaver daemon sets it, wins over\n"
+    "--window, --window-id and --root. SIGTERM or SIGINT ends the hack.\n";
 
 namespace {
 
@@ -73,13 +92,23 @@ bool ParseHackOptions(int argc, const char* const* argv,
       *error = std::string("unexpected argument \"") + argument + "\"";
       return false;
     }
-    const bool takesValue =
-        std::strcmp(name, "window-id") == 0 || std::strcmp(name, "delay") == 0;
+    const bool takesValue = std::strcmp(name, "window-id") == 0 ||
+                            std::strcmp(name, "delay") == 0 ||
+                            std::strcmp(name, "display") == 0;
     if (takesValue && i + 1 >= argc) {
       *error = std::string(argument) + " needs a value";
       return false;
     }
-    if (std::strcmp(name, "window-id") == 0) {
+    if (std::strcmp(name, "help") == 0) {
+      parsed.showHelp = true;
+      *options = parsed;
+      return true;
+    }
+    if (std::strcmp(name, "window") == 0) {
+      parsed.target = HackTarget::kOwnWindow;
+    } else if (std::strcmp(name, "display") == 0) {
+      parsed.display = argv[++i];
+    } else if (std::strcmp(name, "window-id") == 0) {
       const char* value = argv[++i];
       if (!ParseWindowId(value, &parsed.windowId)) {
         *error = std::string("bad window id \"") + value +

@@ -2,13 +2,17 @@
 // every option may be spelled with one dash or two ("-fps", "--fps").
 //
 // Contract of ParseHackOptions(argc, argv, xscreensaverWindow, options, error):
-// - "--window-id ID" draws into window ID, "--root" into the root window; with
-//   neither the hack opens a window of its own; of two, the last counts. A
-//   window named by the XSCREENSAVER_WINDOW value (passed in; null or empty
-//   when unset) wins over both: the daemon's program lines say "--root" and
-//   mean the daemon's window.
+// - "--window" (the default) has the hack open a window of its own,
+//   "--window-id ID" draws into window ID, "--root" into the root window; of
+//   two of these, the last counts. A window named by the XSCREENSAVER_WINDOW
+//   value (passed in; null or empty when unset) wins over all three: the
+//   daemon's program lines say "--root" and mean the daemon's window.
+// - "--display NAME" is the X display to open (options->display points into
+//   argv); without it, the one DISPLAY names.
 // - "--delay MICROSECONDS" is the pause between frames (default 20000);
 //   "--fps" draws the frame rate.
+// - "--help" sets options->showHelp and ends the reading: what follows it
+//   and XSCREENSAVER_WINDOW are not looked at.
 // - Window ids are decimal or 0x hexadecimal, from 1 to 0xFFFFFFFF; delays
 //   decimal from 0 to 10000000 (10 s). Anything else, an unknown option or a
 //   missing value returns false with a one-line reason in error, and leaves
@@ -28,12 +32,17 @@ enum class HackTarget {
 struct HackOptions {
   HackTarget target = HackTarget::kOwnWindow;
   uint32_t windowId = 0;  // for kWindowId
+  const char* display = nullptr;  // null: the display DISPLAY names
   int32_t delayMicroseconds = 20000;
   bool showFps = false;
+  bool showHelp = false;
 };
 
-// The usage line printed after a bad command line.
+// The usage line printed after a bad command line, and first by --help.
 extern const char kHackUsage[];
+// What --help prints after the usage line: every option, one per line, and
+// how the hack ends.
+extern const char kHackHelp[];
 
 bool ParseHackOptions(int argc, const char* const* argv,
                       const char* xscreensaverWindow, HackOptions* options,

@@ -18,6 +18,10 @@ int RunHack(int argc, char** argv) {
     std::fprintf(stderr, "nocteva: %s\n%s\n", error.c_str(), kHackUsage);
     return 1;
   }
+  if (options.showHelp) {
+    std::printf("%s\n%s", kHackUsage, kHackHelp);
+    return 0;
+  }
   CatchStopSignals();
   std::unique_ptr<HackWindow> window = OpenHackWindow(options, &error);
   if (!window) {
@@ -28,5 +32,7 @@ int RunHack(int argc, char** argv) {
     HackLoop loop(*window, options);
     loop.Run();
   }
+  window.reset();
+  EndByStopSignal();
   return 0;
 }

@@ -118,8 +118,8 @@ int XErrorsAbout(Window window) {
 std::unique_ptr<HackWindow> OpenHackWindow(const HackOptions& options,
                                            std::string* error) {
   std::unique_ptr<HackWindow> hack(new HackWindow());
-  const char* displayName = XDisplayName(nullptr);
-  hack->connection_.display = XOpenDisplay(nullptr);
+  const char* displayName = XDisplayName(options.display);
+  hack->connection_.display = XOpenDisplay(options.display);
   Display* display = hack->connection_.display;
   if (display == nullptr) {
     *error = std::string("cannot open display \"") + displayName + "\"";

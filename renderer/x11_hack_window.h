@@ -2,9 +2,10 @@
 // current on it. Partner of x11_hack_loop, which draws the frames.
 //
 // Contract of OpenHackWindow(options, error):
-// - Opens the display named by DISPLAY. Adopts window options.windowId or,
-//   for --root, the screen's root window; otherwise creates a 1024 x 768
-//   window titled "Nocteva" that takes key presses and the close button.
+// - Opens the display options.display, or without one the display DISPLAY
+//   names. Adopts window options.windowId or, for --root, the screen's root
+//   window; otherwise creates a 1024 x 768 window titled "Nocteva" that takes
+//   key presses and the close button.
 // - An adopted window keeps its own visual, and the hack selects only
 //   StructureNotifyMask on it (its size and its end), never input that
 //   belongs to the window's owner.

@@ -1,4 +1,5 @@
-// The stop signals: a flag set by the handler, read by the hack's loop.
+// The stop signals: the handler records which one arrived, the hack's loop
+// reads it, and the program's end raises it again.
 #include "x11_stop_signals.h"
 
 #include <cstring>
@@ -6,14 +7,14 @@
 namespace {
 
 struct StopSignals {
-  volatile sig_atomic_t received = 0;
+  volatile sig_atomic_t received = 0;  // the signal's number; 0 for none
   bool caught = false;
   sigset_t waitMask;
 };
 
 StopSignals stopSignals;
 
-void OnStopSignal(int) { stopSignals.received = 1; }
+void OnStopSignal(int signal) { stopSignals.received = signal; }
 
 }  // namespace
 
@@ -43,3 +44,22 @@ const sigset_t* WaitMask() {
 }
 
 bool StopSignalReceived() { return stopSignals.received != 0; }
+
+void EndByStopSignal() {
+  const int signal = stopSignals.received;
+  if (signal == 0) {
+    return;
+  }
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+  // Raised while still blocked, it waits as pending and ends the process as
+  // soon as the mask lets it in.
+  raise(signal);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+}

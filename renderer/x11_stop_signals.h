@@ -6,6 +6,12 @@
 // mask to wait under (the process's mask without the two), for ppoll. Once
 // either has arrived StopSignalReceived() stays true. Before
 // CatchStopSignals(), WaitMask() is the current mask and nothing is caught.
+//
+// EndByStopSignal(), called once the hack has released everything: when a
+// stop signal has arrived, restores that signal's default action, lets it in
+// and raises it again, so that the process ends by that signal as an
+// uncaught one would end it (the daemon logs that as a normal end, an exit
+// status as a crash). Returns, changing nothing, when none has arrived.
 #pragma once
 
 #include <signal.h>
@@ -13,3 +19,4 @@
 void CatchStopSignals();
 const sigset_t* WaitMask();
 bool StopSignalReceived();
+void EndByStopSignal();

@@ -8,7 +8,7 @@ set -uo pipefail
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 HACK=$1
-USAGE='usage: nocteva [--window-id ID | --root] [--delay MICROSECONDS] [--fps]'
+USAGE='usage: nocteva [--window | --window-id ID | --root] [--display NAME] [--delay MICROSECONDS] [--fps] [--help]'
 
 x11_begin
 glx_display=$DISPLAY
@@ -58,6 +58,10 @@ expect_refusal "no DISPLAY" unset "" \
   'nocteva: cannot open display "" (DISPLAY is not set)' no --
 expect_refusal "a display nobody serves" ":1999" "" \
   'nocteva: cannot open display ":1999"' no --
+expect_refusal "-display naming a display nobody serves" "$glx_display" "" \
+  'nocteva: cannot open display ":1999"' no -- -display :1999 --root
+expect_refusal "missing display" "$glx_display" "" \
+  'nocteva: --display needs a value' usage -- --root --display
 expect_refusal "window id of a colormap" "$glx_display" "" \
   "nocteva: $colormap is not a window" no -- --window-id "$colormap"
 expect_refusal "daemon's window id of a colormap" "$glx_display" "$((colormap))" \

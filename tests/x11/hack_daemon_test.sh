@@ -7,6 +7,9 @@
 # - xscreensaver-command -activate: a nocteva process of the daemon's runs
 #   on the daemon's window (XSCREENSAVER_WINDOW), and the screen shows the
 #   net's colours;
+# - -select 1 (the same program again): the daemon ends that nocteva with
+#   SIGTERM, and as it ends by that signal the daemon logs that it "exited
+#   normally with SIGTERM"; a new one starts;
 # - -deactivate: it is gone within two seconds, and the daemon has no
 #   process left under it; ending the daemon leaves nothing.
 # The nocteva it runs is the one "cmake --install" puts under a prefix, with
@@ -64,6 +67,11 @@ descendants() {
   done
 }
 
+# The window the daemon gave the hack PID (its XSCREENSAVER_WINDOW).
+daemon_window() {
+  tr '\0' '\n' <"/proc/$1/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p'
+}
+
 # The pid of a nocteva the daemon started; empty when there is none.
 daemon_hack() {
   local p
@@ -107,7 +115,7 @@ pass "-activate: the daemon starts nocteva"
 started="$daemon $(descendants "$daemon" | tr '\n' ' ')"
 expect_eq "it runs as nobody" "$NOBODY" "$(ps -o uid= -p "$hack" | tr -d ' ')"
 expect_eq "its command line is the program line" "nocteva --root" "$(ps -o args= -p "$hack")"
-window=$(tr '\0' '\n' <"/proc/$hack/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p')
+window=$(daemon_window "$hack")
 if [ -n "$window" ] && info=$(xwininfo -id "$window" 2>/dev/null); then
   pass "it is given the daemon's window ($window)"
   expect_eq "the daemon's window is viewable" IsViewable \
@@ -136,6 +144,41 @@ if window_lit "$window" 10; then
   expect_eq "no pixel has any other colour" 0 "$other"
 else
   fail "the net shows on the daemon's window" "$(tail -n 8 "$daemon_log")"
+fi
+
+# --- the next hack: the daemon ends this one with SIGTERM --------------------------
+# Running the first program again, the daemon's graphics process ends the
+# nocteva it runs with SIGTERM, reaps it and logs how it ended: a hack that
+# ends by that signal "exited normally with SIGTERM"; one that exits with a
+# status, even 0, "exited abnormally".
+first=$hack
+xscreensaver-command -select 1 >/dev/null 2>&1
+ended=
+for _ in $(seq 200); do
+  ended=$(grep -m1 "child pid $first (nocteva) " "$daemon_log")
+  [ -n "$ended" ] && break
+  sleep 0.05
+done
+echo "       the daemon's log: ${ended:-(no line about pid $first)}"
+expect_eq "-select 1: the daemon logs that nocteva exited normally with SIGTERM" \
+  "child pid $first (nocteva) exited normally with SIGTERM" \
+  "$(echo "$ended" | sed -n 's/^.*: \(child pid .*\)$/\1/p')"
+hack=
+for _ in $(seq 200); do
+  hack=$(daemon_hack)
+  [ -n "$hack" ] && [ "$hack" != "$first" ] && break
+  hack=
+  sleep 0.05
+done
+if [ -n "$hack" ]; then
+  pass "-select 1: the daemon starts nocteva again"
+  started="$started $hack"
+  second_window=$(daemon_window "$hack")
+  window_lit "$second_window" 10 ||
+    fail "the second nocteva draws on the daemon's window ($second_window)"
+else
+  fail "-select 1: the daemon starts nocteva again" "$(tail -n 8 "$daemon_log")"
+  hack=$first
 fi
 
 # --- deactivate ---------------------------------------------------------------------

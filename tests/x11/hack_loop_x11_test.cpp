@@ -1,8 +1,9 @@
 // The hack's window and frame loop on a real X server (the DISPLAY that
 // tools/x11 tests start, an Xvfb): a window made here is adopted and drawn
 // into; its new size gives a new viewport and projection; its destruction,
-// SIGTERM, Escape and the close button end the loop; the frame rate shows in
-// the lower-left corner; and frames allocate nothing.
+// SIGTERM, Escape and the close button end the loop; the program ends by the
+// stop signal it received; the frame rate shows in the lower-left corner;
+// and frames allocate nothing.
 // GoogleTest comes before Xlib, whose macros None and Bool would clash
 // with its names.
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 
 #include "own_code_allocations.h"
 #include "x11_hack_loop.h"
+#include "x11_hack_program.h"
 #include "x11_hack_window.h"
 #include "x11_stop_signals.h"
 
@@ -224,6 +226,25 @@ TEST_F(HackLoopX11, SigtermEndsALongPauseAtOnce) {
                   : 1);
       },
       testing::ExitedWithCode(0), "");
+}
+
+TEST_F(HackLoopX11, ProgramEndsByTheStopSignalItReceived) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string id = std::to_string(window_);
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+    const auto runUntilTheSignal = [&] {
+      // Caught and blocked first, the signal waits for the hack's first
+      // pause, after a frame has been drawn.
+      CatchStopSignals();
+      kill(getpid(), signal);
+      const char* argv[] = {"nocteva", "--window-id", id.c_str(), nullptr};
+      const int code = RunHack(3, const_cast<char**>(argv));
+      // Returning at all, with any code, is the fault.
+      _exit(100 + code);
+    };
+    EXPECT_EXIT(runUntilTheSignal(), testing::KilledBySignal(signal), "");
+  }
 }
 
 TEST_F(HackLoopX11, OwnWindowIsNamedAndEndsOnEscapeOrTheCloseButton) {

@@ -31,6 +31,8 @@ struct GoodCase {
   uint32_t windowId;
   int32_t delay;
   bool fps;
+  const char* display = nullptr;
+  bool help = false;
 };
 
 TEST(HackOptions, ReadsEveryOptionWithOneOrTwoDashes) {
@@ -89,6 +91,43 @@ TEST(HackOptions, ReadsEveryOptionWithOneOrTwoDashes) {
        0,
        2,
        false},
+      // Its own window, asked for, wins over what came before it.
+      {{"-window"}, nullptr, HackTarget::kOwnWindow, 0, 20000, false},
+      {{"--root", "--window"}, nullptr, HackTarget::kOwnWindow, 0, 20000, false},
+      {{"--window", "--window-id", "5"},
+       nullptr,
+       HackTarget::kWindowId,
+       5,
+       20000,
+       false},
+      {{"--window"}, "0x600008", HackTarget::kWindowId, 0x600008, 20000, false},
+      // The display, as every X program takes it.
+      {{"-display", ":3", "--root"},
+       nullptr,
+       HackTarget::kRoot,
+       0,
+       20000,
+       false,
+       ":3"},
+      {{"--display", "host:0.1", "--display", "other:1"},
+       nullptr,
+       HackTarget::kOwnWindow,
+       0,
+       20000,
+       false,
+       "other:1"},
+      // --help ends the reading: neither a bad option nor a bad daemon's
+      // window after it counts.
+      {{"--help"}, nullptr, HackTarget::kOwnWindow, 0, 20000, false, nullptr, true},
+      {{"-help"}, nullptr, HackTarget::kOwnWindow, 0, 20000, false, nullptr, true},
+      {{"--fps", "-help", "--bogus"},
+       "window",
+       HackTarget::kOwnWindow,
+       0,
+       20000,
+       true,
+       nullptr,
+       true},
   };
   for (const GoodCase& c : cases) {
     std::string line;
@@ -105,6 +144,8 @@ TEST(HackOptions, ReadsEveryOptionWithOneOrTwoDashes) {
     }
     EXPECT_EQ(parsed.options.delayMicroseconds, c.delay);
     EXPECT_EQ(parsed.options.showFps, c.fps);
+    EXPECT_STREQ(parsed.options.display, c.display);
+    EXPECT_EQ(parsed.options.showHelp, c.help);
   }
 }
 
@@ -162,6 +203,9 @@ TEST(HackOptions, RefusesBadInputWithItsReasonAndChangesNothing) {
       {{"--root"},
        "window",
        "bad XSCREENSAVER_WINDOW \"window\" (decimal or 0x hexadecimal)"},
+      {{"--display"}, nullptr, "--display needs a value"},
+      {{"-windows"}, nullptr, "unknown option \"-windows\""},
+      {{"--bogus", "--help"}, nullptr, "unknown option \"--bogus\""},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.error);
@@ -180,14 +224,29 @@ TEST(HackOptions, RefusesBadInputWithItsReasonAndChangesNothing) {
     EXPECT_EQ(options.windowId, 77u);
     EXPECT_EQ(options.delayMicroseconds, 123);
     EXPECT_FALSE(options.showFps);
+    EXPECT_EQ(options.display, nullptr);
+    EXPECT_FALSE(options.showHelp);
   }
 }
 
-TEST(HackOptions, UsageLineNamesEveryOption) {
+TEST(HackOptions, UsageLineAndHelpNameEveryOption) {
   const std::string usage = kHackUsage;
+  const std::string help = kHackHelp;
   for (const char* option :
-       {"--window-id ID", "--root", "--delay MICROSECONDS", "--fps"}) {
+       {"--window", "--window-id ID", "--root", "--display NAME",
+        "--delay MICROSECONDS", "--fps", "--help"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
+    // Each option starts a line of the help.
+    EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos)
+        << option;
+  }
+  // It reads in a terminal of 80 columns.
+  size_t start = 0;
+  while (start < help.size()) {
+    const size_t end = help.find('\n', start);
+    ASSERT_NE(end, std::string::npos) << "the help ends with a line break";
+    EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+    start = end + 1;
   }
 }
 

@@ -109,9 +109,9 @@ fi
 check "--root opens no window of its own" test -z "$(xdotool search --name '^Nocteva$')"
 kill -TERM "$HACK_PID"
 if hack_ended "$HACK_PID" 5; then
-  expect_eq "--root: SIGTERM ends it with exit code 0" 0 "$WINE_EXIT_CODE"
+  expect_eq "--root: SIGTERM ends it, by SIGTERM (status 143)" 143 "$WINE_EXIT_CODE"
 else
-  fail "--root: SIGTERM ends it with exit code 0" "still running 5 s later"
+  fail "--root: SIGTERM ends it, by SIGTERM (status 143)" "still running 5 s later"
 fi
 wine_stop "$HACK_PID"
 hack_finish

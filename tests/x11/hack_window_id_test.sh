@@ -7,8 +7,9 @@
 #   after the window is resized (a new viewport and a projection of the new
 #   aspect);
 # - XSCREENSAVER_WINDOW wins over --root;
-# - SIGTERM and SIGINT end it with exit code 0 within a second, during a
-#   long delay too; destroying the window ends it with 0.
+# - SIGTERM and SIGINT end it within a second, during a long delay too, and
+#   it ends by that signal (a shell sees 128 + its number); destroying the
+#   window ends it with 0.
 # Usage: hack_window_id_test.sh NOCTEVA NOCTEVA_FIXED_TIME X11_TEST_WINDOW EGL_FRAME_WRITER
 set -uo pipefail
 # shellcheck source=lib.sh
@@ -95,17 +96,18 @@ wine_stop "$HACK_PID"
 wine_stop "$TEST_WINDOW_PID"
 
 # --- the ways it ends ------------------------------------------------------------
-# signal | --delay
-for ending in "TERM 20000" "INT 20000" "TERM 5000000"; do
-  read -r signal delay <<<"$ending"
+# signal | --delay | the shell's status of a process that the signal ended
+for ending in "TERM 20000 143" "INT 20000 130" "TERM 5000000 143"; do
+  read -r signal delay status <<<"$ending"
   test_window 320 240 || { fail "a test window opens"; continue; }
   hack_start "$HACK" --window-id "$TEST_WINDOW_ID" --delay "$delay"
   window_lit "$TEST_WINDOW_ID" 10 || fail "SIG$signal, delay $delay: it draws first"
   kill -s "$signal" "$HACK_PID"
   if hack_ended "$HACK_PID" 1; then
-    expect_eq "SIG$signal with --delay $delay ends it within a second, exit code 0" 0 "$WINE_EXIT_CODE"
+    expect_eq "SIG$signal with --delay $delay ends it within a second, by SIG$signal" \
+      "$status" "$WINE_EXIT_CODE"
   else
-    fail "SIG$signal with --delay $delay ends it within a second, exit code 0" "still running"
+    fail "SIG$signal with --delay $delay ends it within a second, by SIG$signal" "still running"
     wine_stop "$HACK_PID"
   fi
   wine_stop "$TEST_WINDOW_PID"
