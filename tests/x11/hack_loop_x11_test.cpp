@@ -300,7 +300,7 @@ TEST_F(HackLoopX11, FrameRateShowsInTheLowerLeftCornerOnlyWhenAsked) {
     for (int y = 0; y < kHeight; ++y) {
       for (int x = 0; x < kWidth; ++x) {
         if (pixels[(static_cast<size_t>(y) * kWidth + x) * 3] > 0) {
-          (x < 100 && y >= kHeight - 30 ? redLowerLeft : redElsewhere) += 1;
+          (x < 200 && y >= kHeight - 60 ? redLowerLeft : redElsewhere) += 1;
         }
       }
     }

@@ -4,7 +4,8 @@
 # (0, 26, 51) on a 24-bit screen: no red, blue twice the green until blue is
 # full, brighter crossings), which turns over time; Escape and the close
 # button end it with exit code 0. --fps draws the frame rate in the
-# lower-left corner. --root draws on the root window.
+# lower-left corner, as large as XScreenSaver's own, on a black box over the
+# lines. --root draws on the root window.
 # Usage: hack_own_window_test.sh NOCTEVA X11_TEST_WINDOW
 set -uo pipefail
 # shellcheck source=lib.sh
@@ -75,17 +76,44 @@ wine_stop "$HACK_PID"
 # --- the close button, and --fps ---------------------------------------------
 hack_start "$HACK" --fps
 if xid=$(x_wait_window Nocteva 10); then
-  # The frame rate, white.
-  text=0
-  for _ in $(seq 100); do
+  # The frame rate: white text in the lower-left corner, as large as
+  # XScreenSaver's own (its digits 18 pixels high on this Xvfb's 100 dots
+  # per inch), on a black box that hides the lines behind it. Shots are
+  # taken until the text shows and lines pass near it.
+  corner=300x100+0+668
+  text= ring=0 inside=unknown
+  for _ in $(seq 200); do
     window_shot "$xid" "$shots/fps.png"
-    text=$(img_count "$shots/fps.png" 120x30+0+738 "$WHITE")
-    [ "$text" -ge 20 ] && break
+    text=$(img_bbox "$shots/fps.png" "$corner" "$WHITE")
+    if [ -n "$text" ]; then
+      read -r tx ty tw th <<<"$text"
+      # Just around the text (3 pixels), and a band 40 pixels wide outside
+      # that, clipped to the window.
+      near="$((tw + 6))x$((th + 6))+$((tx - 3))+$((ty - 3))"
+      fx=$((tx > 40 ? tx - 40 : 0))
+      fy=$((ty - 40))
+      far="$((tx + tw + 40 - fx))x$((768 - fy))+$fx+$fy"
+      inside=$(img_count "$shots/fps.png" "$near" "$NET")
+      ring=$(( $(img_count "$shots/fps.png" "$far" "$NET") - inside ))
+      [ "$ring" -ge 20 ] && break
+    fi
     sleep 0.05
   done
-  expect_ge "--fps: white text in the lower-left corner" 20 "$text"
+  if [ -n "$text" ]; then
+    echo "       --fps: text ${tw}x$th at $tx,$ty; line pixels around it $ring, over it $inside"
+    expect_ge "--fps: the text is at least 16 pixels high" 16 "$th"
+    expect_le "--fps: and at most 30" 30 "$th"
+    expect_le "--fps: it starts within 20 pixels of the left edge" 20 "$tx"
+    expect_le "--fps: it ends within 40 pixels of the bottom edge" 40 "$((768 - ty - th))"
+    expect_ge "--fps: lines pass within 40 pixels of it" 20 "$ring"
+    expect_eq "--fps: no line shows over it or 3 pixels around it (the box)" 0 "$inside"
+    expect_eq "--fps: there it is white, grey and black only" 0 \
+      "$(img_count "$shots/fps.png" "$near" '!(r == g && g == b)')"
+  else
+    fail "--fps: white text in the lower-left corner"
+  fi
   expect_eq "--fps: no white anywhere else" 0 \
-    "$(( $(img_count "$shots/fps.png" "" "$WHITE") - text ))"
+    "$(( $(img_count "$shots/fps.png" "" "$WHITE") - $(img_count "$shots/fps.png" "$corner" "$WHITE") ))"
   "$TEST_WINDOW" close "$xid"
   if hack_ended "$HACK_PID" 5; then
     expect_eq "the close button ends it with exit code 0" 0 "$WINE_EXIT_CODE"
