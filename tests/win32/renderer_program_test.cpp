@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -138,9 +139,16 @@ TEST(RendererProgram, AsksForTheClassAndPixelFormatItNeeds) {
 }
 
 struct SetupFailure {
+  const char* name;
   FailingStep step;
   const char* text;
 };
+
+// The step that fails and its text, where GoogleTest would print the
+// object's bytes.
+void PrintTo(const SetupFailure& failure, std::ostream* os) {
+  *os << failure.name << " fails: \"" << failure.text << "\"";
+}
 
 class RendererSetupFailure : public testing::TestWithParam<SetupFailure> {};
 
@@ -176,14 +184,20 @@ TEST_P(RendererSetupFailure, ShowsItsTextAfterUndoingThePartialSetup) {
 INSTANTIATE_TEST_SUITE_P(
     EachStep, RendererSetupFailure,
     testing::Values(
-        SetupFailure{FailingStep::kRegisterClass, "Register window class failed"},
-        SetupFailure{FailingStep::kCreateWindow, "Create window failed"},
-        SetupFailure{FailingStep::kGetDC, "Create DC failed"},
-        SetupFailure{FailingStep::kChoosePixelFormat,
+        SetupFailure{"RegisterClass", FailingStep::kRegisterClass,
+                     "Register window class failed"},
+        SetupFailure{"CreateWindow", FailingStep::kCreateWindow, "Create window failed"},
+        SetupFailure{"GetDC", FailingStep::kGetDC, "Create DC failed"},
+        SetupFailure{"ChoosePixelFormat", FailingStep::kChoosePixelFormat,
                      "No suitable pixel format found"},
-        SetupFailure{FailingStep::kSetPixelFormat, "Set pixelformat failed"},
-        SetupFailure{FailingStep::kCreateContext, "Create GL Context failed"},
-        SetupFailure{FailingStep::kMakeCurrent, "Select Contexts failed"}));
+        SetupFailure{"SetPixelFormat", FailingStep::kSetPixelFormat,
+                     "Set pixelformat failed"},
+        SetupFailure{"CreateContext", FailingStep::kCreateContext,
+                     "Create GL Context failed"},
+        SetupFailure{"MakeCurrent", FailingStep::kMakeCurrent, "Select Contexts failed"}),
+    [](const testing::TestParamInfo<SetupFailure>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST(RendererMainLoop, EscapeSeenInTheFirstPassStillShowsThatFrame) {
   RecordedWindowCalls& calls =

@@ -3,6 +3,7 @@
 // direction) and how often Click was raised.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ struct Sequence {
   std::vector<std::string> looks;  // painted after the set-up
   int clicks;
 };
+
+// The case's name, where GoogleTest would print the object's bytes (which
+// change at every link) in the test list and in failures.
+void PrintTo(const Sequence& sequence, std::ostream* os) { *os << sequence.name; }
 
 void Apply(Command& button, RecordingSurface& surface, Ev event) {
   switch (event) {

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,6 +95,11 @@ struct RequestCase {
   Log expected;       // events, QueryUnload not cancelled
   LRESULT answer;     // what the window procedure returns
 };
+
+// Where GoogleTest would print the object's bytes.
+void PrintTo(const RequestCase& c, std::ostream* os) {
+  *os << c.name << " (message " << c.message << ", wParam " << c.wParam << ")";
+}
 
 class UnloadRequest : public ::testing::TestWithParam<RequestCase> {};
 
@@ -212,6 +218,8 @@ struct KindCase {
   DWORD styleClear;    // none of these
   DWORD exStyleSet;
 };
+
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 
 class FormKinds : public ::testing::TestWithParam<KindCase> {};
 

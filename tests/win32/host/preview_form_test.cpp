@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,11 @@ struct PaneCase {
   const char* prefix;
   int width, height;
 };
+
+// Where GoogleTest would print the object's bytes.
+void PrintTo(const PaneCase& c, std::ostream* os) {
+  *os << c.name << " (\"" << c.prefix << "\", " << c.width << " x " << c.height << ")";
+}
 
 class PreviewFormInPane : public PreviewForm,
                           public ::testing::WithParamInterface<PaneCase> {};

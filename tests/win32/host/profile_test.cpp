@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 #include "paths.h"
@@ -50,6 +51,10 @@ struct KeyCase {
   const char* bytes;  // the key as it must stand in the file
   const char* value;
 };
+
+// The key's name in ASCII (its bytes are code page 932), where GoogleTest
+// would print the object's bytes.
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class SettingsKey : public SettingsFile, public ::testing::WithParamInterface<KeyCase> {};
 

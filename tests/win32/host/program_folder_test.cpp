@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "win32_program_folder.h"
@@ -11,9 +12,15 @@
 namespace {
 
 struct FolderCase {
+  const char* name;
   const char* path;
   const char* folder;
 };
+
+// Where GoogleTest would print the object's bytes.
+void PrintTo(const FolderCase& c, std::ostream* os) {
+  *os << "\"" << c.path << "\" in \"" << c.folder << "\"";
+}
 
 class ProgramFolder : public ::testing::TestWithParam<FolderCase> {};
 
@@ -23,11 +30,14 @@ TEST_P(ProgramFolder, OfTheModulePath) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ProgramFolder,
-    ::testing::Values(FolderCase{"C:\\Apps\\Nocteva\\Nocteva.scr", "C:\\Apps\\Nocteva"},
-                      FolderCase{"C:\\Nocteva.scr", "C:\\"},
-                      FolderCase{"Z:\\tmp\\run 1\\Nocteva.scr", "Z:\\tmp\\run 1"},
-                      FolderCase{"\\\\server\\share\\Nocteva.scr", "\\\\server\\share"},
-                      FolderCase{"Nocteva.scr", ""}));
+    ::testing::Values(
+        FolderCase{"InAFolder", "C:\\Apps\\Nocteva\\Nocteva.scr", "C:\\Apps\\Nocteva"},
+        FolderCase{"AtTheDriveRoot", "C:\\Nocteva.scr", "C:\\"},
+        FolderCase{"FolderWithASpace", "Z:\\tmp\\run 1\\Nocteva.scr", "Z:\\tmp\\run 1"},
+        FolderCase{"OnANetworkShare", "\\\\server\\share\\Nocteva.scr",
+                   "\\\\server\\share"},
+        FolderCase{"WithoutAFolder", "Nocteva.scr", ""}),
+    [](const ::testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
 
 TEST(ProgramFolder, OfThisProgramHoldsItAndEndsWithoutABackslash) {
   char path[MAX_PATH] = {};

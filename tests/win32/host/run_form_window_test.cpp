@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,11 @@ struct RequestCase {
   UINT message;
   WPARAM wParam;
 };
+
+// Where GoogleTest would print the object's bytes.
+void PrintTo(const RequestCase& c, std::ostream* os) {
+  *os << c.name << " (message " << c.message << ", wParam " << c.wParam << ")";
+}
 
 class RunFormRequest : public RunFormWindow,
                        public ::testing::WithParamInterface<RequestCase> {};
