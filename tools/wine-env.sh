@@ -135,7 +135,11 @@ xvfb_start() {
     ready=0
     for _ in $(seq 200); do
       _wine_env_running "$pid" || break
-      if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+      # The display must answer and be this Xvfb's: another one that started
+      # on the same number a moment earlier holds the lock (its pid in the
+      # lock file), and this one is about to give up.
+      if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 &&
+         [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$pid" ]; then
         ready=1
         break
       fi
