@@ -1,6 +1,12 @@
 // The preview form's size inside the display settings' pane: the form covers
 // the pane's whole window rectangle from its top-left corner, and the still's
-// image control has the pane's size in pixels.
+// image control has the same size.
+//
+// The size is kept in pixels, the pane's own unit. In twips it would be
+// twips per pixel times these pixels, which converts back to the same pixels
+// exactly; held in 16 bits, as the form runtime holds twips, it would not fit
+// a pane wider or taller than 2184 pixels at 15 twips per pixel, which the
+// pixels still fill.
 #pragma once
 
 #include <cstdint>
@@ -10,14 +16,8 @@ struct PaneRect {
 };
 
 struct PreviewSize {
-  // The form's size in twips as 16-bit values, as the form runtime holds
-  // them; fitsInTwips is false when a dimension exceeds 32767 twips.
-  int16_t formWidthTwips, formHeightTwips;
-  bool fitsInTwips;
-  // What the form and the image get on screen, in pixels: the pane's own
-  // size, also for a pane too large for 16-bit twips.
   int32_t widthPixels, heightPixels;
 };
 
-PreviewSize PreviewSizeFor(const PaneRect& pane, int twipsPerPixelX,
-                           int twipsPerPixelY);
+// The pane's width and height; 0 for an empty or inverted rectangle.
+PreviewSize PreviewSizeFor(const PaneRect& pane);

@@ -36,8 +36,7 @@ bool Win32PreviewForm::Run(const std::string& argumentText) {
   RECT rect = {};
   GetWindowRect(pane, &rect);
   const PreviewSize size =
-      PreviewSizeFor(PaneRect{rect.left, rect.top, rect.right, rect.bottom},
-                     ScreenTwipsPerPixelX(), ScreenTwipsPerPixelY());
+      PreviewSizeFor(PaneRect{rect.left, rect.top, rect.right, rect.bottom});
 
   // Loading the form loads its picture.
   form_.OnLoad = [this] {
@@ -50,8 +49,7 @@ bool Win32PreviewForm::Run(const std::string& argumentText) {
 
   SetWindowLongA(window, GWL_STYLE, GetWindowLongA(window, GWL_STYLE) | WS_CHILD);
   SetParent(window, pane);
-  // In pixels: the pane's own size, which the twips hold exactly whenever
-  // they fit 16 bits, and which also fills a larger pane.
+  // In pixels, the pane's own size (see preview_layout.h).
   form_.MovePixels(0, 0, size.widthPixels, size.heightPixels);
   imgPrev_.Place(0, 0, size.widthPixels, size.heightPixels);
   form_.Show();
