@@ -7,6 +7,7 @@
 #include "preview_layout.h"
 
 const char kPreviewFormCaption[] = "Preview Window";
+const unsigned kPaneWatchMilliseconds = 500;
 
 namespace {
 
@@ -18,10 +19,21 @@ FormOptions PreviewFormOptions() {
   return options;
 }
 
+// The pane watch's window: hidden, top-level, no caption; never loaded, so
+// it does not count among the host's forms.
+FormOptions WatchWindowOptions() {
+  FormOptions options;
+  options.kind = FormKind::kHiddenTopLevel;
+  return options;
+}
+
 }  // namespace
 
 Win32PreviewForm::Win32PreviewForm(DesktopApi& desktop, HMODULE resources)
-    : desktop_(desktop), resources_(resources), form_(PreviewFormOptions()) {}
+    : desktop_(desktop),
+      resources_(resources),
+      form_(PreviewFormOptions()),
+      watchWindow_(WatchWindowOptions()) {}
 
 bool Win32PreviewForm::Run(const std::string& argumentText) {
   // The pane's handle. One that names no window would leave a form of no
@@ -53,5 +65,18 @@ bool Win32PreviewForm::Run(const std::string& argumentText) {
   form_.MovePixels(0, 0, size.widthPixels, size.heightPixels);
   imgPrev_.Place(0, 0, size.widthPixels, size.heightPixels);
   form_.Show();
+
+  // A pane destroyed in the usual way takes the form with it, and the
+  // form's unload ends the host; the watch ends it when the pane went
+  // without that word.
+  if (watchWindow_.Create()) {
+    paneWatch_ = std::make_unique<Win32Timer>(watchWindow_, [this, pane] {
+      if (IsWindow(pane)) return;
+      paneWatch_->SetEnabled(false);
+      desktop_.EndProcess();
+    });
+    paneWatch_->SetInterval(kPaneWatchMilliseconds);
+    paneWatch_->SetEnabled(true);
+  }
   return true;
 }

@@ -12,6 +12,13 @@
 // Img_Prev at 0, 0 with the same size, showing the still at its own size
 // from its top-left corner, black elsewhere; the form shown. When the pane
 // is destroyed the form goes with it, and with it the host's last form.
+//
+// The pane is also watched: every 500 ms a timer asks whether it is still a
+// window, and once it is not the host ends (desktop.EndProcess). A pane whose
+// program was killed goes without a word to the host: the form's window is
+// taken away with it and no destroy message comes, so without the watch the
+// host would stay for good with no window. The timer runs on a hidden window
+// of the host's own, which nothing outside can take away.
 #pragma once
 
 #include <windows.h>
@@ -22,8 +29,10 @@
 #include "desktop_api.h"
 #include "runtime/win32_form.h"
 #include "runtime/win32_picture.h"
+#include "runtime/win32_timer.h"
 
 extern const char kPreviewFormCaption[];  // "Preview Window"
+extern const unsigned kPaneWatchMilliseconds;  // 500
 
 class Win32PreviewForm {
  public:
@@ -45,4 +54,7 @@ class Win32PreviewForm {
   std::unique_ptr<Picture> still_;
   ImageControl imgPrev_;
   Form form_;
+  // The pane watch: its window, then the timer on it (released first).
+  Form watchWindow_;
+  std::unique_ptr<Win32Timer> paneWatch_;
 };

@@ -2,8 +2,10 @@
 # The preview: Nocteva.scr started with the handle of a pane (a child window
 # of window_probe's test window, as the display settings hold theirs) puts
 # its preview form into the pane as a child that covers it, whatever the
-# pane's size, and ends when the pane is destroyed, or with the window that
-# holds it. /p 0 ends at once.
+# pane's size, and ends when the pane is destroyed, with the window that
+# holds it, or within a second or two of the program that holds the pane
+# being killed (its windows then go without a word to the host). /p 0 ends
+# at once.
 #
 # Under Wine a child window painted by another process than its top-level
 # window's draws into no surface of the screen, so the still is checked
@@ -20,10 +22,12 @@ WM_APP=0x8000
 PANE_HOST="Pane Host"
 
 # name | argument before the handle | pane width | height | how the pane goes
+# | seconds the host may take to end after that
 cases=(
-  "/p HWND|/p |152|112|the pane is destroyed"
-  "/p:HWND|/p:|152|112|the pane is destroyed"
-  "/p HWND, a larger pane|/p |300|200|the window holding the pane closes"
+  "/p HWND|/p |152|112|the pane is destroyed|3"
+  "/p:HWND|/p:|152|112|the pane is destroyed|3"
+  "/p HWND, a larger pane|/p |300|200|the window holding the pane closes|3"
+  "/p HWND, its holder killed|/p |152|112|the program holding the pane is killed|2"
 )
 
 # Waits until the pane holds the preview form; prints its child= line.
@@ -43,7 +47,7 @@ wait_preview_child() {
 
 e2e_begin
 for row in "${cases[@]}"; do
-  IFS='|' read -r name prefix width height ending <<<"$row"
+  IFS='|' read -r name prefix width height ending seconds <<<"$row"
   if ! probe_window "$PANE_HOST" --pane "$width" "$height" --size 400 300 ||
      [ -z "$PANE_HWND" ]; then
     fail "$name: the probe's pane window opens"
@@ -87,8 +91,13 @@ for row in "${cases[@]}"; do
       probe post "$PANE_HOST" "$WM_APP" 0 0 >/dev/null ;;
     *closes)
       probe post "$PANE_HOST" "$WM_CLOSE" 0 0 >/dev/null ;;
+    *killed)
+      # SIGKILL of the Wine process: the program gets no say, and Wine
+      # takes its windows away afterwards.
+      kill -KILL "$PROBE_WINDOW_PID"
+      wine_wait "$PROBE_WINDOW_PID" 5 ;;
   esac
-  if wine_wait "$HOST_PID" 3; then
+  if wine_wait "$HOST_PID" "$seconds"; then
     pass "$name: the host ends when $ending"
     expect_eq "$name: exit code 0" 0 "$WINE_EXIT_CODE"
   else

@@ -1,7 +1,8 @@
 // The preview form inside a pane made here: it becomes the pane's child,
 // covers it from its top-left corner whatever its size, shows the still at
 // its own size with black beyond it, and goes when the pane is destroyed;
-// a handle that names no window ends the host at once.
+// the host ends once the pane is no longer a window, also when the form was
+// not told; a handle that names no window ends the host at once.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -71,6 +72,23 @@ int Brightness(HWND window, int x, int y) {
 
 long EndProcessCalls(const std::vector<std::string>& log) {
   return std::count(log.begin(), log.end(), "EndProcess");
+}
+
+// Dispatches messages, timer ticks included, for the given time or until
+// done() holds; returns done().
+template <typename Done>
+bool PumpUntil(Done done, DWORD milliseconds) {
+  const DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start >= milliseconds) return done();
+    Pump();
+    Sleep(10);
+  }
+  return true;
+}
+
+void PumpFor(DWORD milliseconds) {
+  PumpUntil([] { return false; }, milliseconds);
 }
 
 class PreviewForm : public ::testing::Test {
@@ -152,6 +170,27 @@ INSTANTIATE_TEST_SUITE_P(
                       PaneCase{"PaneBeyond16BitTwips", "/p ", 2300, 120},
                       PaneCase{"SmallerPane", "/p ", 100, 80}),
     [](const ::testing::TestParamInfo<PaneCase>& info) { return info.param.name; });
+
+// A pane can go without a word to the form, as when the program that holds
+// it is killed; here the form is taken out of the pane before the pane is
+// destroyed, so it stays loaded and hears nothing.
+TEST_F(PreviewForm, PaneWatchEndsTheHostOnceThePaneIsNoLongerAWindow) {
+  PaneWindow host(152, 112);
+  ASSERT_NE(host.pane(), nullptr);
+  Win32PreviewForm form(desktop_, GetModuleHandleA(nullptr));
+  ASSERT_TRUE(form.Run(host.Argument("/p ")));
+
+  // Two watch intervals with the pane there: the host stays.
+  PumpFor(2 * kPaneWatchMilliseconds + 100);
+  EXPECT_EQ(EndProcessCalls(log_), 0);
+
+  SetParent(form.Window().Handle(), nullptr);
+  DestroyWindow(host.pane());
+  Pump();
+  ASSERT_TRUE(form.Window().Loaded());
+  EXPECT_TRUE(PumpUntil([this] { return EndProcessCalls(log_) > 0; },
+                        4 * kPaneWatchMilliseconds));
+}
 
 TEST_F(PreviewForm, HandleThatNamesNoWindowEndsTheHostAtOnce) {
   HWND gone = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr,
