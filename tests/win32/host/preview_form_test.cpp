@@ -1,8 +1,9 @@
 // The preview form inside a pane made here: it becomes the pane's child,
 // covers it from its top-left corner whatever its size, shows the still at
-// its own size with black beyond it, and goes when the pane is destroyed;
-// the host ends once the pane is no longer a window, also when the form was
-// not told; a handle that names no window ends the host at once.
+// its own size, the right way up, with black beyond it, and goes when the
+// pane is destroyed; the host ends once the pane is no longer a window, also
+// when the form was not told; a handle that names no window ends the host at
+// once.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -91,6 +92,15 @@ void PumpFor(DWORD milliseconds) {
   PumpUntil([] { return false; }, milliseconds);
 }
 
+struct Point {
+  int x, y;
+};
+// On the still's streak, which runs from the lower left to the upper right.
+const Point kOnTheStreak[] = {{38, 84}, {57, 70}, {95, 42}, {114, 28}};
+// The same points mirrored top to bottom: on the other diagonal, dark in the
+// still, bright in a still drawn upside down.
+const Point kOffTheStreak[] = {{38, 27}, {57, 41}, {95, 69}, {114, 83}};
+
 class PreviewForm : public ::testing::Test {
  protected:
   ComApartment com_;
@@ -147,6 +157,19 @@ TEST_P(PreviewFormInPane, BecomesThePanesChildAndCoversIt) {
   ASSERT_NE(form.Still(), nullptr);
   EXPECT_GT(Brightness(window, 76, 56), 600);
   EXPECT_LT(Brightness(window, 2, 2), 30);
+  // The right way up; a smaller pane shows the points inside it.
+  for (const Point p : kOnTheStreak) {
+    SCOPED_TRACE(testing::Message() << "on the streak " << p.x << "," << p.y);
+    if (p.x < c.width && p.y < c.height) {
+      EXPECT_GT(Brightness(window, p.x, p.y), 150);
+    }
+  }
+  for (const Point p : kOffTheStreak) {
+    SCOPED_TRACE(testing::Message() << "off the streak " << p.x << "," << p.y);
+    if (p.x < c.width && p.y < c.height) {
+      EXPECT_LT(Brightness(window, p.x, p.y), 30);
+    }
+  }
   if (c.width > 160) {
     // Within the screen, which is narrower than the widest pane.
     EXPECT_EQ(Brightness(window, std::min(c.width - 3, 900), c.height / 3), 0);
