@@ -1,6 +1,6 @@
-// FileExists, FolderOf and the paths beside the host, walking paths by
-// character so that the trail byte of a double-byte character is never taken
-// for a "\".
+// FileExists, FolderOf, the program's folder and the paths beside the host,
+// walking paths by character so that the trail byte of a double-byte
+// character is never taken for a "\".
 #include "paths.h"
 
 namespace {
@@ -62,6 +62,26 @@ std::string FolderOf(const std::string& path) {
   std::string folder = path.substr(0, end);
   if (!folder.empty() && folder.back() == '\\') {
     folder.pop_back();
+  }
+  return folder;
+}
+
+std::string ProgramFolderOf(const std::string& modulePath) {
+  // The position of the last separator (npos when there is none).
+  std::size_t separator = std::string::npos;
+  for (std::size_t pos = 0; pos < modulePath.size();) {
+    const std::size_t length = CharacterLength(modulePath, pos);
+    if (length == 1 && (modulePath[pos] == '\\' || modulePath[pos] == '/')) {
+      separator = pos;
+    }
+    pos += length;
+  }
+  if (separator == std::string::npos) {
+    return std::string();
+  }
+  std::string folder = modulePath.substr(0, separator);
+  if (folder.size() == 2 && folder[1] == ':') {
+    folder += '\\';
   }
   return folder;
 }

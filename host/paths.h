@@ -1,5 +1,5 @@
-// Path helpers of the host: FileExists, FolderOf, and the paths of the files
-// beside the host program.
+// Path helpers of the host: FileExists, FolderOf, the folder of the host
+// program, and the paths of the files beside it.
 //
 // Paths are texts in the system's ANSI code page. In a double-byte code page
 // such as 932 the second byte of a character may have the value of "\"
@@ -31,6 +31,14 @@ bool FileExists(ProfileApi& profile, const std::string& path);
 // The part of path up to its last ":" or "\", without a trailing "\":
 // C:\Music\night.mp3 -> C:\Music, C:\night.mp3 -> C:, night.mp3 -> "".
 std::string FolderOf(const std::string& path);
+
+// The folder that holds the program at modulePath, as the form runtime gives
+// the program's own folder: the part before its last "\" (or "/"), with the
+// backslash kept at a drive root, since "C:" alone would mean the drive's
+// current folder. "C:\Apps\Nocteva.scr" -> "C:\Apps", "C:\Nocteva.scr" ->
+// "C:\", "\\server\share\Nocteva.scr" -> "\\server\share", a name
+// without a folder -> "".
+std::string ProgramFolderOf(const std::string& modulePath);
 
 // hostFolder joined with "\" and fileName (two backslashes in a row at a
 // drive root, which the platform accepts).

@@ -4,15 +4,7 @@
 
 #include <vector>
 
-std::string ProgramFolderOf(const std::string& modulePath) {
-  const std::string::size_type slash = modulePath.find_last_of("\\/");
-  if (slash == std::string::npos) return std::string();
-  std::string folder = modulePath.substr(0, slash);
-  // A drive root keeps its backslash: "C:" alone would mean the drive's
-  // current folder.
-  if (folder.size() == 2 && folder[1] == ':') folder += '\\';
-  return folder;
-}
+#include "paths.h"
 
 std::string HostProgramFolder() {
   std::vector<char> path(MAX_PATH);

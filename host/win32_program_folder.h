@@ -4,10 +4,7 @@
 
 #include <string>
 
-// The folder part of a module path: "C:\Apps\Nocteva.scr" -> "C:\Apps",
-// "C:\Nocteva.scr" -> "C:\", "\\server\share\Nocteva.scr" ->
-// "\\server\share", a name without a folder -> "".
-std::string ProgramFolderOf(const std::string& modulePath);
-
-// ProgramFolderOf(GetModuleFileNameA of the program).
+// ProgramFolderOf (paths.h) of GetModuleFileNameA of the program, split by
+// the system code page's characters once the path helpers have its
+// lead-byte test.
 std::string HostProgramFolder();

@@ -1,6 +1,6 @@
-// The path helpers: FolderOf's table, FileExists over real files, the paths
-// beside the host, and paths whose double-byte characters end in the byte of
-// "\" (0x5C).
+// The path helpers: FolderOf's table, FileExists over real files, the
+// program's folder, the paths beside the host, and paths whose double-byte
+// characters end in the byte of "\" (0x5C).
 #include "paths.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +136,30 @@ TEST_F(FileExistsTest, AFinalDoubleByteCharacterIsNotCut) {
       "OpenForReading D:\\Music\\" + kHyo,
       "OpenForReading D:\\Music\\" + kHyo};
   EXPECT_EQ(log, expected);
+}
+
+TEST_F(PathsTest, ProgramFolderOfTheModulePath) {
+  const FolderCase cases[] = {
+      {"C:\\Apps\\Nocteva\\Nocteva.scr", "C:\\Apps\\Nocteva"},
+      {"C:\\Nocteva.scr", "C:\\"},
+      {"Z:\\tmp\\run 1\\Nocteva.scr", "Z:\\tmp\\run 1"},
+      {"\\\\server\\share\\Nocteva.scr", "\\\\server\\share"},
+      {"Nocteva.scr", ""},
+  };
+  for (const FolderCase& c : cases) {
+    EXPECT_EQ(ProgramFolderOf(c.path), c.folder) << c.path;
+  }
+}
+
+TEST_F(PathsTest, ProgramFolderOfKeepsDoubleByteCharactersWhole) {
+  SetPathLeadByteTest(IsShiftJisLeadByte);
+  // "表示.scr": the second byte of 表 is that of "\".
+  const std::string renamed = "C:\\Apps\\Nocteva\\" + kHyo + "\x8E\xA6.scr";
+  EXPECT_EQ(ProgramFolderOf(renamed), ProgramFolderOf("C:\\Apps\\Nocteva\\Nocteva.scr"));
+  EXPECT_EQ(ProgramFolderOf(renamed), "C:\\Apps\\Nocteva");
+  EXPECT_EQ(ProgramFolderOf("C:\\" + kSo + "\\Nocteva.scr"), "C:\\" + kSo);
+  EXPECT_EQ(ProgramFolderOf("D:\\" + kHyo + "\\" + kSo + "\\" + kHyo + ".scr"),
+            "D:\\" + kHyo + "\\" + kSo);
 }
 
 TEST(HostFilePath, JoinsWithOneBackslash) {

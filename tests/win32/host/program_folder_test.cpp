@@ -1,43 +1,15 @@
-// The host's folder as the form runtime gives it: no trailing backslash,
-// except at a drive root.
+// The host's folder of this very program, as the form runtime gives it: it
+// holds the program and ends without a backslash. How a module path is cut
+// is tested natively (tests/unit/host/paths_test.cpp).
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
 #include "win32_program_folder.h"
 
 namespace {
-
-struct FolderCase {
-  const char* name;
-  const char* path;
-  const char* folder;
-};
-
-// Where GoogleTest would print the object's bytes.
-void PrintTo(const FolderCase& c, std::ostream* os) {
-  *os << "\"" << c.path << "\" in \"" << c.folder << "\"";
-}
-
-class ProgramFolder : public ::testing::TestWithParam<FolderCase> {};
-
-TEST_P(ProgramFolder, OfTheModulePath) {
-  EXPECT_EQ(ProgramFolderOf(GetParam().path), GetParam().folder);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Paths, ProgramFolder,
-    ::testing::Values(
-        FolderCase{"InAFolder", "C:\\Apps\\Nocteva\\Nocteva.scr", "C:\\Apps\\Nocteva"},
-        FolderCase{"AtTheDriveRoot", "C:\\Nocteva.scr", "C:\\"},
-        FolderCase{"FolderWithASpace", "Z:\\tmp\\run 1\\Nocteva.scr", "Z:\\tmp\\run 1"},
-        FolderCase{"OnANetworkShare", "\\\\server\\share\\Nocteva.scr",
-                   "\\\\server\\share"},
-        FolderCase{"WithoutAFolder", "Nocteva.scr", ""}),
-    [](const ::testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
 
 TEST(ProgramFolder, OfThisProgramHoldsItAndEndsWithoutABackslash) {
   char path[MAX_PATH] = {};
