@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The harness itself, against window_probe.exe's own test window whose
 # behaviour is known: finding windows by exact title, keys, clicks, the
-# cursor report, screenshots and their statistics, exit codes, timeouts,
-# cleanup by the trap, and the test HOME that records sound.
+# cursor report, the code page report, screenshots and their statistics,
+# exit codes, timeouts, cleanup by the trap, and the test HOME that records
+# sound.
 # Usage: harness_test.sh WINDOW_PROBE_EXE
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -17,6 +18,12 @@ check "the session's display answers" xdpyinfo
 screen=$(probe screen)
 expect_eq "Windows sees a 1280-pixel-wide screen" 1280 "$(kv cx "$screen")"
 expect_eq "Windows sees a 1024-pixel-high screen" 1024 "$(kv cy "$screen")"
+# The code page report that the code page 932 tests rely on follows the
+# locale a program is started under.
+expect_eq "a program started under C.UTF-8 runs under code page 1252" 1252 \
+  "$(LANG=C.UTF-8 LC_ALL=C.UTF-8 probe codepage | sed -n 's/^acp=//p')"
+expect_eq "a program started under ja_JP.UTF-8 runs under code page 932" 932 \
+  "$(LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 probe codepage | sed -n 's/^acp=//p')"
 
 # --- a window found by its exact title, started under a .dll name ------------
 # The renderer is a program named .dll; Wine must run such a file as a program
