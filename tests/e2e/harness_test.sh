@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The harness itself, against window_probe.exe's own test window whose
 # behaviour is known: finding windows by exact title, keys, clicks, the
-# cursor report, the code page report, screenshots and their statistics,
-# exit codes, timeouts, cleanup by the trap, and the test HOME that records
-# sound.
+# cursor report, window counts, the code page report, screenshots and their
+# statistics, exit codes, timeouts, cleanup by the trap, and the test HOME
+# that records sound.
 # Usage: harness_test.sh WINDOW_PROBE_EXE
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -52,6 +52,9 @@ else
   pass "x_wait_window takes the title literally, not as a pattern"
 fi
 expect_eq "FindWindowA does not find a title prefix" 0 "$(kv found "$(probe find Probe)")"
+expect_eq "the probe counts one window of that title" 1 "$(kv count "$(probe count "Probe Window")")"
+expect_eq "the count takes the whole title, case and all" "0 0" \
+  "$(kv count "$(probe count Probe)") $(kv count "$(probe count "probe window")")"
 
 info=$(probe find "Probe Window")
 expect_eq "the probe finds the window" 1 "$(kv found "$info")"

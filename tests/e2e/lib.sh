@@ -33,6 +33,12 @@
 #   wait_foreground_title TITLE SECONDS  0 once the foreground window has the
 #                              title TITLE (UTF-8, any code page) and a
 #                              keyboard focus in its thread
+#   watch_while_running PID SECONDS LOOK  waits up to SECONDS for the Wine
+#                              program PID to end (exit code in WINE_EXIT_CODE),
+#                              calling the function LOOK while it runs; LOOK
+#                              prints what it sees that should not be there.
+#                              Sets SEEN_WHILE_RUNNING to LOOK's first report
+#                              (empty when it saw nothing); 0 once PID ended
 #   abandon_run                ends a run the test cannot go on with: the host by
 #                              its pid, the renderer by a close request
 #   expect_host_ends_after_escape NAME  the host ends within about a second,
@@ -241,6 +247,22 @@ wait_foreground_title() {
     [ "$(date +%s%N)" -lt "$deadline" ] || return 1
     sleep 0.1
   done
+}
+
+# A window a program shows goes when the program ends, so a check for it is
+# made while the program still runs: a host that shows what it should not
+# also stays, and is looked at again and again until SECONDS have passed.
+watch_while_running() {
+  local pid=$1 seconds=$2 look=$3 deadline seen
+  SEEN_WHILE_RUNNING=
+  deadline=$(($(date +%s%N) + seconds * 1000000000))
+  while wine_alive "$pid"; do
+    seen=$("$look")
+    [ -z "$SEEN_WHILE_RUNNING" ] && SEEN_WHILE_RUNNING=$seen
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+  wine_wait "$pid" 0
 }
 
 # Ends a run that cannot go on as the test wanted: the host by its pid, the

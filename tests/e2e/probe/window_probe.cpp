@@ -40,6 +40,9 @@
 //                               owner window
 //   processes                   the running processes: "process=PID NAME"
 //                               per line
+//   count TITLE                 the number of top-level windows whose whole
+//                               title is TITLE, case and all (hidden ones
+//                               count): count=N
 //
 // Numbers on the command line are decimal or 0x-prefixed hexadecimal.
 //
@@ -99,7 +102,7 @@ int Usage() {
                "usage: window_probe find TITLE | send TITLE MSG WP LP [MS] | "
                "post TITLE MSG WP LP | cursor | screen | wave | tone MS | "
                "window TITLE [opts] | children TITLE | msgbox TITLE | codepage | foreground | "
-               "processes\n");
+               "processes | count TITLE\n");
   return 2;
 }
 
@@ -379,6 +382,26 @@ int MessageBoxText(const char* title) {
   return 0;
 }
 
+struct TitleCount {
+  const char* title;
+  int count;
+};
+
+BOOL CALLBACK CountTitle(HWND window, LPARAM data) {
+  TitleCount* count = reinterpret_cast<TitleCount*>(data);
+  char text[256] = {};
+  GetWindowTextA(window, text, sizeof text);
+  if (std::strcmp(text, count->title) == 0) ++count->count;
+  return TRUE;
+}
+
+int Count(const char* title) {
+  TitleCount count = {title, 0};
+  EnumWindows(CountTitle, reinterpret_cast<LPARAM>(&count));
+  PrintInt("count", count.count);
+  return 0;
+}
+
 int Processes() {
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   if (snapshot == INVALID_HANDLE_VALUE) return 1;
@@ -592,6 +615,8 @@ int main(int argc, char** argv) {
     status = MessageBoxText(argv[2]);
   } else if (command == "processes" && argc == 2) {
     status = Processes();
+  } else if (command == "count" && argc == 3) {
+    status = Count(argv[2]);
   } else if (command == "window" && argc >= 3) {
     status = Window(argv[2], argc - 3, argv + 3);
   } else {
