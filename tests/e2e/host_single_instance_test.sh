@@ -14,28 +14,52 @@ PROBE=$3
 PANE_HOST="Pane Host"
 WM_CLOSE=0x10
 
-# Starts a second host with each argument text in turn; each must end by
-# itself, start no renderer of its own and put nothing into the pane.
+window_count() { kv count "$(probe count "$1")"; }
+
+# What a second start shows that it should not: a run form or a settings
+# dialog beside those there before (RUN_FORMS, DIALOGS), a preview in the
+# pane, a message box.
+second_start_windows() {
+  [ "$(window_count "$RUN_FORM_TITLE")" -gt "$RUN_FORMS" ] && echo "a second run form"
+  [ "$(window_count "$DIALOG_TITLE")" -gt "$DIALOGS" ] && echo "a second settings dialog"
+  [ -n "$(preview_child "$PANE_HOST" "$PANE")" ] && echo "a preview in the pane"
+  [ "$(kv found "$(probe msgbox Nocteva)")" = 1 ] && echo "a message box"
+  return 0
+}
+
+# Starts a second host with each argument text in turn, from a folder with
+# the renderer and, for the modes that look for it, from one without (a start
+# that got past the check would show the missing-renderer message there).
+# Each must end by itself, show nothing while it runs and leave no renderer
+# of its own.
 second_starts() {
-  local what=$1 renderers=$2 args
-  for args in "/s" "/c" "/p $PANE" ""; do
-    local label="${args:-empty argument text}"
-    dir=$(host_folder "$HOST" "$RENDERER")
+  local what=$1 renderers=$2 row folder args dir
+  RUN_FORMS=$(window_count "$RUN_FORM_TITLE")
+  DIALOGS=$(window_count "$DIALOG_TITLE")
+  for row in "with|/s" "with|/c" "with|/p $PANE" "with|" \
+             "without|/s" "without|/c" "without|"; do
+    IFS='|' read -r folder args <<<"$row"
+    local label="${args:-empty argument text}, $folder the renderer"
+    if [ "$folder" = with ]; then
+      dir=$(host_folder "$HOST" "$RENDERER")
+    else
+      dir=$(host_folder "$HOST")
+    fi
     # shellcheck disable=SC2086  # the argument text is words
     start_host "$dir" $args
-    if wine_wait "$HOST_PID" 10; then
-      pass "$what: a second start with $label ends by itself"
-      expect_eq "$what: a second start with $label ends with code 0" 0 "$WINE_EXIT_CODE"
+    if watch_while_running "$HOST_PID" 10 second_start_windows; then
+      pass "$what: a second start ($label) ends by itself"
+      expect_eq "$what: a second start ($label) ends with code 0" 0 "$WINE_EXIT_CODE"
     else
-      fail "$what: a second start with $label ends by itself" "still running"
+      fail "$what: a second start ($label) ends by itself" "still running"
       wine_stop "$HOST_PID"
     fi
-    expect_eq "$what: after $label the renderer processes are as before" \
-      "$renderers" "$(renderer_processes)"
-    expect_eq "$what: after $label the pane holds no preview" "" \
-      "$(preview_child "$PANE_HOST" "$PANE")"
-    expect_eq "$what: after $label no message box is open" 0 \
-      "$(kv found "$(probe msgbox Nocteva)")"
+    expect_eq "$what: while the second start ($label) ran it showed nothing" "" \
+      "$SEEN_WHILE_RUNNING"
+    # A renderer once started outlives the host that started it.
+    [ "$folder" = with ] &&
+      expect_eq "$what: after the second start ($label) the renderer processes are as before" \
+        "$renderers" "$(renderer_processes)"
   done
 }
 
