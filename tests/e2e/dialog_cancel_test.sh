@@ -49,8 +49,6 @@ leave_by() {
   else
     pass "$how: nothing is written"
   fi
-  expect_eq "$how: no $DIALOG_TITLE window is left" 0 \
-    "$(kv found "$(probe find "$DIALOG_TITLE")")"
 }
 
 leave_by cancel

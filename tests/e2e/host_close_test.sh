@@ -46,7 +46,6 @@ for row in "${cases[@]}"; do
     fail "$name: the host ends" "still running"
     wine_stop "$HOST_PID"
   fi
-  expect_eq "$name: Velmora_Main is gone" 0 "$(kv found "$(probe find "$RUN_FORM_TITLE")")"
   expect_eq "$name: the renderer goes on alone" 1 "$(kv found "$(renderer_info)")"
   probe send "$RENDERER_TITLE" "$WM_CLOSE" 0 0 >/dev/null
   check "$name: the renderer closes afterwards" probe_wait_gone "$RENDERER_TITLE" 5

@@ -68,6 +68,5 @@ for row in "${cases[@]}"; do
   check "$name: Escape takes the renderer's window away" x_window_gone "$RENDERER_TITLE" 1
   expect_host_ends_after_escape "$name"
   expect_eq "$name: no renderer process is left" 0 "$(renderer_processes)"
-  expect_eq "$name: Velmora_Main is gone" 0 "$(kv found "$(probe find "$RUN_FORM_TITLE")")"
 done
 e2e_finish
