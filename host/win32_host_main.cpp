@@ -35,6 +35,7 @@ bool SystemLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  // First: the host's own folder is cut by these characters too.
   SetPathLeadByteTest(&SystemLeadByte);
   ComApartment com;
   Win32Desktop desktop;
