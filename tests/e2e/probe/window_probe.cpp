@@ -43,6 +43,18 @@
 //   count TITLE                 the number of top-level windows whose whole
 //                               title is TITLE, case and all (hidden ones
 //                               count): count=N
+//   monitors                    EnumDisplayMonitors with GetMonitorInfoA, one
+//                               line each: "monitor=I left=L top=T right=R
+//                               bottom=B primary=0|1", then count=N and the
+//                               virtual screen (virtual_left, virtual_top,
+//                               virtual_width, virtual_height)
+//   windows PID                 the top-level windows of process PID, hidden
+//                               ones too, in z-order (topmost first), one line
+//                               each: "window=HWND class=C left=L top=T
+//                               right=R bottom=B visible=V style=S exstyle=E
+//                               owner=HWND title=TEXT", then count=N and
+//                               foreground=HWND (the foreground window, of
+//                               whatever process)
 //
 // Numbers on the command line are decimal or 0x-prefixed hexadecimal.
 //
@@ -102,7 +114,7 @@ int Usage() {
                "usage: window_probe find TITLE | send TITLE MSG WP LP [MS] | "
                "post TITLE MSG WP LP | cursor | screen | wave | tone MS | "
                "window TITLE [opts] | children TITLE | msgbox TITLE | codepage | foreground | "
-               "processes | count TITLE\n");
+               "processes | count TITLE | monitors | windows PID\n");
   return 2;
 }
 
@@ -416,6 +428,72 @@ int Processes() {
   return 0;
 }
 
+BOOL CALLBACK PrintMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+  int* count = reinterpret_cast<int*>(data);
+  MONITORINFO info;
+  std::memset(&info, 0, sizeof info);
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoA(monitor, &info)) return TRUE;
+  std::printf("monitor=%d left=%ld top=%ld right=%ld bottom=%ld primary=%d\n",
+              *count, info.rcMonitor.left, info.rcMonitor.top,
+              info.rcMonitor.right, info.rcMonitor.bottom,
+              (info.dwFlags & MONITORINFOF_PRIMARY) ? 1 : 0);
+  ++*count;
+  return TRUE;
+}
+
+int Monitors() {
+  int count = 0;
+  EnumDisplayMonitors(nullptr, nullptr, PrintMonitor,
+                      reinterpret_cast<LPARAM>(&count));
+  PrintInt("count", count);
+  PrintInt("virtual_left", GetSystemMetrics(SM_XVIRTUALSCREEN));
+  PrintInt("virtual_top", GetSystemMetrics(SM_YVIRTUALSCREEN));
+  PrintInt("virtual_width", GetSystemMetrics(SM_CXVIRTUALSCREEN));
+  PrintInt("virtual_height", GetSystemMetrics(SM_CYVIRTUALSCREEN));
+  return 0;
+}
+
+struct ProcessWindows {
+  DWORD processId = 0;
+  int count = 0;
+};
+
+BOOL CALLBACK PrintProcessWindow(HWND window, LPARAM data) {
+  ProcessWindows* list = reinterpret_cast<ProcessWindows*>(data);
+  DWORD processId = 0;
+  GetWindowThreadProcessId(window, &processId);
+  if (processId != list->processId) return TRUE;
+  ++list->count;
+  char className[256] = {};
+  GetClassNameA(window, className, sizeof className);
+  RECT rect = {};
+  GetWindowRect(window, &rect);
+  std::printf("window=0x%08lx class=%s left=%ld top=%ld right=%ld bottom=%ld "
+              "visible=%d style=0x%08lx exstyle=0x%08lx owner=0x%08lx title=%s\n",
+              static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(window)),
+              className, rect.left, rect.top, rect.right, rect.bottom,
+              IsWindowVisible(window) ? 1 : 0,
+              static_cast<unsigned long>(GetWindowLongA(window, GWL_STYLE)),
+              static_cast<unsigned long>(GetWindowLongA(window, GWL_EXSTYLE)),
+              static_cast<unsigned long>(
+                  reinterpret_cast<UINT_PTR>(GetWindow(window, GW_OWNER))),
+              WindowTextUtf8(window).c_str());
+  return TRUE;
+}
+
+// EnumWindows goes through the top-level windows from the top of the
+// z-order down, so the lines come in that order.
+int Windows(long long processId) {
+  ProcessWindows list;
+  list.processId = static_cast<DWORD>(processId);
+  EnumWindows(PrintProcessWindow, reinterpret_cast<LPARAM>(&list));
+  PrintInt("count", list.count);
+  PrintHex("foreground", static_cast<unsigned long>(
+                             reinterpret_cast<UINT_PTR>(GetForegroundWindow())));
+  return 0;
+}
+
 // --- the test window ---------------------------------------------------------
 
 struct TestWindow {
@@ -617,6 +695,12 @@ int main(int argc, char** argv) {
     status = Processes();
   } else if (command == "count" && argc == 3) {
     status = Count(argv[2]);
+  } else if (command == "monitors" && argc == 2) {
+    status = Monitors();
+  } else if (command == "windows" && argc == 3) {
+    long long processId = 0;
+    if (!ParseNumber(argv[2], &processId)) return Usage();
+    status = Windows(processId);
   } else if (command == "window" && argc >= 3) {
     status = Window(argv[2], argc - 3, argv + 3);
   } else {
