@@ -17,6 +17,7 @@ packages=(
   libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386
   gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386
   xvfb xdotool x11-utils imagemagick
+  xserver-xephyr x11-apps libxinerama1:i386
   sox lame fonts-ipafont-gothic
   libx11-dev libgl-dev xscreensaver xscreensaver-gl libxml2-utils
   libxft-dev libfreetype-dev fonts-dejavu-core
