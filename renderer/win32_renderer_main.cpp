@@ -6,6 +6,7 @@
 #include "net_scene.h"
 #include "renderer_settings.h"
 #include "win32_gl_window.h"
+#include "win32_monitor_covers.h"
 #include "win32_window_proc.h"
 
 namespace {
@@ -50,9 +51,14 @@ int RunRenderer(const WindowApi& api) {
                         RendererSettings::width, RendererSettings::height,
                         RendererSettings::colorBits,
                         RendererSettings::fullScreen);
+    // After the window, so the monitors are read in the new display mode
+    // and a failed window set-up leaves no cover behind; destroyed first.
+    MonitorCovers covers(api, window.Handle());
+    AttachMonitorCovers(&covers);
     InitScene();
     RunMainLoop(window, *keys);
     ShutdownScene();
+    AttachMonitorCovers(nullptr);
   } catch (const SetupError& error) {
     api.MessageBoxA(nullptr, error.message, "ERROR", MB_ICONERROR | MB_OK);
   }

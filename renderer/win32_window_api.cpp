@@ -8,7 +8,7 @@ const WindowApi& PlatformWindowApi() {
       ::SetPixelFormat,  ::wglCreateContext,   ::wglMakeCurrent,
       ::wglDeleteContext, ::ShowWindow,        ::SetForegroundWindow,
       ::SetFocus,        ::ShowCursor,         ::SwapBuffers,
-      ::MessageBoxA,
+      ::MessageBoxA,     ::EnumDisplayMonitors, ::GetMonitorInfoA,
   };
   return api;
 }

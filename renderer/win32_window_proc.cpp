@@ -2,11 +2,13 @@
 
 #include "key_table.h"
 #include "projection.h"
+#include "win32_monitor_covers.h"
 
 namespace {
 
 struct WindowProcState {
   KeyTable* keys = nullptr;
+  MonitorCovers* covers = nullptr;
 };
 
 WindowProcState state;
@@ -14,6 +16,8 @@ WindowProcState state;
 }  // namespace
 
 void AttachKeyTable(KeyTable* keys) { state.keys = keys; }
+
+void AttachMonitorCovers(MonitorCovers* covers) { state.covers = covers; }
 
 LRESULT CALLBACK RendererWindowProc(HWND window, UINT message, WPARAM wParam,
                                     LPARAM lParam) {
@@ -29,6 +33,9 @@ LRESULT CALLBACK RendererWindowProc(HWND window, UINT message, WPARAM wParam,
       break;
     case WM_KEYUP:
       if (state.keys) state.keys->Release(wParam);
+      break;
+    case WM_DISPLAYCHANGE:
+      if (state.covers) state.covers->Update();
       break;
     case WM_SYSCOMMAND:
       // Exact values only: while the net is shown, no screen saver of the

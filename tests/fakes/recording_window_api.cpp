@@ -1,11 +1,15 @@
 #include "recording_window_api.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
+constexpr char kCoverClass[] = "NoctevaCover";
+
 RecordedWindowCalls record;
-HWND lastWindow = nullptr;
+HWND rendererWindow = nullptr;  // the first window created
+bool classRecorded = false;
 
 void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Log(const char* format, ...) {
@@ -19,9 +23,17 @@ void Log(const char* format, ...) {
 
 bool Fails(FailingStep step) { return record.failing == step; }
 
+bool IsCoverClass(LPCSTR name) { return std::strcmp(name, kCoverClass) == 0; }
+
 ATOM WINAPI RegisterClassRecorded(const WNDCLASSA* windowClass) {
   Log("RegisterClassA(%s)", windowClass->lpszClassName);
-  record.windowClass = *windowClass;
+  if (IsCoverClass(windowClass->lpszClassName)) {
+    record.coverClass = *windowClass;
+    if (Fails(FailingStep::kRegisterCoverClass)) return 0;
+  } else if (!classRecorded) {
+    record.windowClass = *windowClass;
+    classRecorded = true;
+  }
   if (Fails(FailingStep::kRegisterClass)) return 0;
   return ::RegisterClassA(windowClass);
 }
@@ -51,23 +63,39 @@ HWND WINAPI CreateWindowRecorded(DWORD exStyle, LPCSTR className,
                                  LPCSTR title, DWORD style, int x, int y,
                                  int width, int height, HWND parent, HMENU menu,
                                  HINSTANCE instance, LPVOID param) {
-  Log("CreateWindowExA");
-  record.exStyle = exStyle;
-  record.style = style;
-  record.className = className;
-  record.title = title;
-  record.x = x;
-  record.y = y;
-  record.width = width;
-  record.height = height;
-  if (Fails(FailingStep::kCreateWindow)) return nullptr;
-  lastWindow = ::CreateWindowExA(exStyle, className, title, style, x, y, width,
-                                 height, parent, menu, instance, param);
-  return lastWindow;
+  Log("CreateWindowExA(%s)", className);
+  const bool first = record.windows.empty();
+  if (first) {
+    record.exStyle = exStyle;
+    record.style = style;
+    record.className = className;
+    record.title = title;
+    record.x = x;
+    record.y = y;
+    record.width = width;
+    record.height = height;
+  }
+  HWND window = nullptr;
+  if (!Fails(FailingStep::kCreateWindow) &&
+      !(IsCoverClass(className) && Fails(FailingStep::kCreateCover))) {
+    window = ::CreateWindowExA(exStyle, className, title, style, x, y, width,
+                               height, parent, menu, instance, param);
+  }
+  record.windows.push_back(
+      {className, title, exStyle, style, x, y, width, height, parent, window});
+  if (first) rendererWindow = window;
+  return window;
 }
 
+// Logged with the class the window was created with: a window that default
+// processing of WM_CLOSE has already destroyed has no class left to ask.
 BOOL WINAPI DestroyWindowRecorded(HWND window) {
-  Log("DestroyWindow");
+  const char* className = "?";
+  for (const CreatedWindow& created : record.windows) {
+    if (created.handle == window) className = created.className.c_str();
+  }
+  Log("DestroyWindow(%s)", className);
+  record.destroyed.push_back(window);
   return ::DestroyWindow(window);
 }
 
@@ -140,7 +168,7 @@ BOOL WINAPI SwapBuffersRecorded(HDC dc) {
   const BOOL result = ::SwapBuffers(dc);
   ++record.swaps;
   if (record.swaps == 1) Log("SwapBuffers(first)");
-  if (record.onSwap) record.onSwap(lastWindow, record.swaps);
+  if (record.onSwap) record.onSwap(rendererWindow, record.swaps);
   return result;
 }
 
@@ -152,8 +180,35 @@ int WINAPI MessageBoxRecorded(HWND owner, LPCSTR text, LPCSTR caption,
       {owner, text ? text : "", caption ? caption : "", type,
        ::FindWindowA(nullptr, "NoctevaVC") != nullptr,
        ::GetClassInfoA(GetModuleHandleA(nullptr), "GLWindow", &existing) !=
-           FALSE});
+           FALSE,
+       ::FindWindowA(kCoverClass, nullptr) != nullptr});
   return IDOK;
+}
+
+// Stand-in monitors are numbered from 1 in the order of record.monitors.
+BOOL WINAPI EnumDisplayMonitorsRecorded(HDC dc, LPCRECT clip,
+                                        MONITORENUMPROC callback, LPARAM data) {
+  Log("EnumDisplayMonitors");
+  if (record.monitors.empty())
+    return ::EnumDisplayMonitors(dc, clip, callback, data);
+  // A copy: the callback may not see a list that a hook changes meanwhile.
+  const std::vector<RECT> monitors = record.monitors;
+  for (size_t i = 0; i < monitors.size(); ++i) {
+    RECT rect = monitors[i];
+    if (!callback(reinterpret_cast<HMONITOR>(i + 1), dc, &rect, data)) break;
+  }
+  return TRUE;
+}
+
+BOOL WINAPI GetMonitorInfoRecorded(HMONITOR monitor, LPMONITORINFO info) {
+  if (record.monitors.empty()) return ::GetMonitorInfoA(monitor, info);
+  const size_t index = reinterpret_cast<size_t>(monitor) - 1;
+  if (index >= record.monitors.size() || info->cbSize < sizeof(MONITORINFO))
+    return FALSE;
+  info->rcMonitor = record.monitors[index];
+  info->rcWork = record.monitors[index];
+  info->dwFlags = index == 0 ? MONITORINFOF_PRIMARY : 0;
+  return TRUE;
 }
 
 }  // namespace
@@ -163,7 +218,8 @@ RecordedWindowCalls& ResetRecordedWindowCalls(FailingStep failing,
   record = RecordedWindowCalls{};
   record.failing = failing;
   record.acceptDisplayMode = acceptDisplayMode;
-  lastWindow = nullptr;
+  rendererWindow = nullptr;
+  classRecorded = false;
   return record;
 }
 
@@ -180,7 +236,8 @@ const WindowApi& RecordingWindowApi() {
       DeleteContextRecorded,     ShowWindowRecorded,
       SetForegroundWindowRecorded, SetFocusRecorded,
       ShowCursorRecorded,        SwapBuffersRecorded,
-      MessageBoxRecorded,
+      MessageBoxRecorded,        EnumDisplayMonitorsRecorded,
+      GetMonitorInfoRecorded,
   };
   return api;
 }

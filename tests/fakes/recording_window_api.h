@@ -2,8 +2,9 @@
 // Every call is passed to the real function and written to a call log, except
 // that a chosen set-up step can be made to fail, and the full-screen display
 // mode can be reported as accepted without touching the real display (which
-// Xvfb refuses). Hooks run when the window is shown and after each buffer swap
-// so that a test can post messages at a chosen pass of the main loop.
+// Xvfb refuses), and a list of monitors can stand in for the real ones. Hooks
+// run when the window is shown and after each buffer swap so that a test can
+// post messages (or change the monitors) at a chosen pass of the main loop.
 #pragma once
 
 #include <windows.h>
@@ -23,6 +24,8 @@ enum class FailingStep {
   kSetPixelFormat,
   kCreateContext,
   kMakeCurrent,
+  kRegisterCoverClass,  // RegisterClassA of "NoctevaCover"
+  kCreateCover,         // every CreateWindowExA of class "NoctevaCover"
 };
 
 struct MessageBoxCall {
@@ -32,21 +35,41 @@ struct MessageBoxCall {
   UINT type;
   bool windowExisted;    // a "NoctevaVC" window could still be found
   bool classRegistered;  // "GLWindow" was still registered
+  bool coverExisted;     // a window of class "NoctevaCover" could be found
+};
+
+struct CreatedWindow {
+  std::string className;
+  std::string title;
+  DWORD exStyle;
+  DWORD style;
+  int x, y, width, height;
+  HWND parent;
+  HWND handle;  // nullptr when the creation failed
 };
 
 struct RecordedWindowCalls {
   FailingStep failing = FailingStep::kNone;
   bool acceptDisplayMode = false;
+  // When not empty, the monitors EnumDisplayMonitors reports, the first as
+  // the primary; a test may change them while the program runs.
+  std::vector<RECT> monitors;
 
-  std::vector<std::string> log;  // one entry per call, e.g. "ShowCursor(0)"
-  WNDCLASSA windowClass{};
+  // One entry per call, e.g. "ShowCursor(0)", "CreateWindowExA(GLWindow)",
+  // "DestroyWindow(NoctevaCover)" (the class the window was created with).
+  std::vector<std::string> log;
+  WNDCLASSA windowClass{};    // the first class registered (the renderer's)
+  WNDCLASSA coverClass{};     // the class "NoctevaCover", when registered
   DEVMODEA displayMode{};
   DWORD displayModeFlags = 0;
+  // The first window created (the renderer's):
   DWORD exStyle = 0;
   DWORD style = 0;
   std::string className;
   std::string title;
   int x = 0, y = 0, width = 0, height = 0;
+  std::vector<CreatedWindow> windows;  // every creation, in order
+  std::vector<HWND> destroyed;         // every DestroyWindow, in order
   PIXELFORMATDESCRIPTOR pixelFormat{};
   std::vector<MessageBoxCall> messageBoxes;
   int swaps = 0;

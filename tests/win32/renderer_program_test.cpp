@@ -1,7 +1,8 @@
 // The renderer program run in-process under Wine through a recording
 // WindowApi: the window it asks for in full-screen and windowed mode, the
-// order of teardown, the "ERROR" box for each failing set-up step, and which
-// passes of the main loop see a key or a quit request.
+// order of teardown, the "ERROR" box for each failing set-up step, which
+// passes of the main loop see a key or a quit request, and the black covers
+// of the other monitors (stand-in monitors from the recording table).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ void CloseAfter(RecordedWindowCalls& calls, int swaps) {
 const Log kTeardown = {
     "ShowCursor(1)",   "ChangeDisplaySettingsA(null,0)",
     "wglMakeCurrent(null)", "wglDeleteContext",
-    "ReleaseDC",       "DestroyWindow",
+    "ReleaseDC",       "DestroyWindow(GLWindow)",
     "UnregisterClassA(GLWindow)",
 };
 
@@ -82,6 +83,36 @@ TEST(RendererProgram, FullScreenWhenTheModeIsAccepted) {
   EXPECT_EQ(r.swaps, 4);  // the pass that saw the quit is still shown
   EXPECT_TRUE(r.messageBoxes.empty());
   EXPECT_EQ(FindWindowA(nullptr, "NoctevaVC"), nullptr);
+}
+
+// With one monitor the program makes exactly the calls it makes without
+// covers: the monitors are read, and nothing else happens.
+TEST(RendererProgram, OneMonitorAddsNothingButTheMonitorRead) {
+  RecordedWindowCalls& calls =
+      ResetRecordedWindowCalls(FailingStep::kNone, true);
+  calls.monitors = {{0, 0, 1024, 768}};
+  CloseAfter(calls, 2);
+
+  RunRenderer(RecordingWindowApi());
+
+  Log log = RecordedCalls().log;
+  EXPECT_EQ(Count(log, "EnumDisplayMonitors"), 1);
+  log.erase(std::remove(log.begin(), log.end(), "EnumDisplayMonitors"),
+            log.end());
+  const Log expected = {
+      "RegisterClassA(GLWindow)", "ChangeDisplaySettingsA(mode,4)",
+      "CreateWindowExA(GLWindow)", "GetDC",
+      "ChoosePixelFormat",        "SetPixelFormat",
+      "wglCreateContext",         "wglMakeCurrent(context)",
+      "ShowWindow(5)",            "SetForegroundWindow",
+      "SetFocus",                 "ShowCursor(0)",
+      "SwapBuffers(first)",       "ShowCursor(1)",
+      "ChangeDisplaySettingsA(null,0)", "wglMakeCurrent(null)",
+      "wglDeleteContext",         "ReleaseDC",
+      "DestroyWindow(GLWindow)",  "UnregisterClassA(GLWindow)",
+  };
+  EXPECT_EQ(log, expected);
+  EXPECT_EQ(RecordedCalls().windows.size(), 1u);
 }
 
 TEST(RendererProgram, CentredWindowWhenTheModeIsRefused) {
@@ -153,7 +184,9 @@ void PrintTo(const SetupFailure& failure, std::ostream* os) {
 class RendererSetupFailure : public testing::TestWithParam<SetupFailure> {};
 
 TEST_P(RendererSetupFailure, ShowsItsTextAfterUndoingThePartialSetup) {
-  ResetRecordedWindowCalls(GetParam().step, true);
+  // A second monitor, so that a cover made too early would show.
+  ResetRecordedWindowCalls(GetParam().step, true).monitors = {
+      {0, 0, 1024, 768}, {1024, 0, 2048, 768}};
 
   EXPECT_EQ(RunRenderer(RecordingWindowApi()), 0);
 
@@ -166,6 +199,10 @@ TEST_P(RendererSetupFailure, ShowsItsTextAfterUndoingThePartialSetup) {
   EXPECT_EQ(box.type, static_cast<UINT>(MB_ICONERROR | MB_OK));
   EXPECT_FALSE(box.windowExisted);
   EXPECT_FALSE(box.classRegistered);
+  // Covers come only after a complete set-up: none was ever made.
+  EXPECT_FALSE(box.coverExisted);
+  EXPECT_EQ(Count(r.log, "EnumDisplayMonitors"), 0);
+  EXPECT_EQ(Count(r.log, "CreateWindowExA(NoctevaCover)"), 0);
 
   // The accepted full-screen mode is reset before the box appears.
   const bool modeWasChanged = GetParam().step != FailingStep::kRegisterClass;
@@ -239,6 +276,296 @@ TEST(RendererMainLoop, OtherKeysAndTheMouseDoNotEndIt) {
   };
   EXPECT_EQ(RunRenderer(RecordingWindowApi()), 0);
   EXPECT_EQ(RecordedCalls().swaps, 6);
+}
+
+// --- covers of the other monitors --------------------------------------------
+
+// The primary as the full-screen mode leaves it, a larger monitor to its
+// right and one to its left.
+const RECT kPrimary = {0, 0, 1024, 768};
+const RECT kRight = {1024, 0, 2304, 1024};
+const RECT kLeft = {-1280, -100, 0, 924};
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right &&
+         a.bottom == b.bottom;
+}
+
+std::vector<CreatedWindow> CoversMade(const RecordedWindowCalls& r) {
+  std::vector<CreatedWindow> covers;
+  for (const CreatedWindow& window : r.windows) {
+    if (window.className == "NoctevaCover") covers.push_back(window);
+  }
+  return covers;
+}
+
+// True when `lower` comes after `upper` in the z-order.
+bool Below(HWND lower, HWND upper) {
+  for (HWND next = GetWindow(upper, GW_HWNDNEXT); next;
+       next = GetWindow(next, GW_HWNDNEXT)) {
+    if (next == lower) return true;
+  }
+  return false;
+}
+
+// What a running cover looks like to the rest of the system.
+struct CoverState {
+  bool visible = false;
+  bool belowRenderer = false;
+  bool sameThread = false;
+  RECT rect{};
+};
+
+struct RunningState {
+  HWND foreground = nullptr;
+  HWND focus = nullptr;
+  HWND foundByTitle = nullptr;
+  HWND foundByClass = nullptr;
+  std::vector<CoverState> covers;
+};
+
+// Looks at the covers made so far while the main loop runs.
+RunningState Look(HWND renderer) {
+  RunningState state;
+  state.foreground = GetForegroundWindow();
+  state.focus = GetFocus();
+  state.foundByTitle = FindWindowA(nullptr, "NoctevaVC");
+  state.foundByClass = FindWindowA("GLWindow", nullptr);
+  for (const CreatedWindow& cover : CoversMade(RecordedCalls())) {
+    if (!cover.handle || !IsWindow(cover.handle)) continue;
+    CoverState c;
+    c.visible = IsWindowVisible(cover.handle) != FALSE;
+    c.belowRenderer = Below(cover.handle, renderer);
+    c.sameThread = GetWindowThreadProcessId(cover.handle, nullptr) ==
+                   GetCurrentThreadId();
+    GetWindowRect(cover.handle, &c.rect);
+    state.covers.push_back(c);
+  }
+  return state;
+}
+
+TEST(RendererCovers, EveryOtherMonitorGetsABlackCoverOfExactlyItsRectangle) {
+  RecordedWindowCalls& calls =
+      ResetRecordedWindowCalls(FailingStep::kNone, true);
+  calls.monitors = {kLeft, kPrimary, kRight};
+  RunningState seen;
+  calls.onSwap = [&seen](HWND window, int swapNumber) {
+    if (swapNumber == 2) {
+      seen = Look(window);
+      PostMessageA(window, WM_CLOSE, 0, 0);
+    }
+  };
+
+  EXPECT_EQ(RunRenderer(RecordingWindowApi()), 0);
+
+  const RecordedWindowCalls& r = RecordedCalls();
+  const std::vector<CreatedWindow> covers = CoversMade(r);
+  ASSERT_EQ(covers.size(), 2u);
+  const RECT expected[] = {kLeft, kRight};
+  for (size_t i = 0; i < covers.size(); ++i) {
+    SCOPED_TRACE(i);
+    const CreatedWindow& cover = covers[i];
+    EXPECT_EQ(cover.x, expected[i].left);
+    EXPECT_EQ(cover.y, expected[i].top);
+    EXPECT_EQ(cover.width, expected[i].right - expected[i].left);
+    EXPECT_EQ(cover.height, expected[i].bottom - expected[i].top);
+    EXPECT_EQ(cover.style, static_cast<DWORD>(WS_POPUP));
+    EXPECT_EQ(cover.exStyle,
+              static_cast<DWORD>(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE));
+    EXPECT_EQ(cover.parent, nullptr);
+    // Neither the renderer's class and title nor the host's markers
+    // (FindWindowA compares titles without regard to case).
+    for (const char* taken :
+         {"GLWindow", "NoctevaVC", "Velmora_Main", "<Nocteva>"}) {
+      EXPECT_NE(lstrcmpiA(cover.className.c_str(), taken), 0) << taken;
+      EXPECT_NE(lstrcmpiA(cover.title.c_str(), taken), 0) << taken;
+    }
+  }
+  EXPECT_EQ(r.coverClass.hbrBackground, GetStockObject(BLACK_BRUSH));
+  EXPECT_EQ(r.coverClass.hCursor, LoadCursorA(nullptr, IDC_ARROW));
+
+  // Read in the new display mode, once the window is up, before any frame.
+  const size_t read = IndexOf(r.log, "EnumDisplayMonitors");
+  EXPECT_GT(read, IndexOf(r.log, "ChangeDisplaySettingsA(mode,4)"));
+  EXPECT_GT(read, IndexOf(r.log, "SetFocus"));
+  EXPECT_GT(IndexOf(r.log, "CreateWindowExA(NoctevaCover)"), read);
+  EXPECT_LT(IndexOf(r.log, "CreateWindowExA(NoctevaCover)"),
+            IndexOf(r.log, "SwapBuffers(first)"));
+
+  // While the net runs: the renderer keeps the foreground and the focus and
+  // is what a search for its title or class finds; the covers are shown
+  // below it, on its thread (so its hidden cursor is hidden over them too).
+  const HWND renderer = r.windows[0].handle;
+  EXPECT_EQ(seen.foreground, renderer);
+  EXPECT_EQ(seen.focus, renderer);
+  EXPECT_EQ(seen.foundByTitle, renderer);
+  EXPECT_EQ(seen.foundByClass, renderer);
+  ASSERT_EQ(seen.covers.size(), 2u);
+  for (size_t i = 0; i < seen.covers.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(seen.covers[i].visible);
+    EXPECT_TRUE(seen.covers[i].belowRenderer);
+    EXPECT_TRUE(seen.covers[i].sameThread);
+    EXPECT_TRUE(SameRect(seen.covers[i].rect, expected[i]));
+  }
+
+  // Destroyed newest first, their class given back, then the window's own
+  // teardown.
+  Log teardown = {"DestroyWindow(NoctevaCover)", "DestroyWindow(NoctevaCover)",
+                  "UnregisterClassA(NoctevaCover)"};
+  teardown.insert(teardown.end(), kTeardown.begin(), kTeardown.end());
+  EXPECT_EQ(From(r.log, "DestroyWindow(NoctevaCover)"), teardown);
+  const std::vector<HWND> order = {covers[1].handle, covers[0].handle,
+                                   renderer};
+  EXPECT_EQ(r.destroyed, order);
+  EXPECT_EQ(FindWindowA("NoctevaCover", nullptr), nullptr);
+}
+
+TEST(RendererCovers, WindowedFallbackLeavesThePrimaryToTheWindow) {
+  RecordedWindowCalls& calls =
+      ResetRecordedWindowCalls(FailingStep::kNone, false);
+  // The test display's own primary, where the centred window lies.
+  const RECT primary = {0, 0, GetSystemMetrics(SM_CXSCREEN),
+                        GetSystemMetrics(SM_CYSCREEN)};
+  const RECT second = {primary.right, 0, primary.right + 1024, 768};
+  calls.monitors = {primary, second};
+  CloseAfter(calls, 1);
+
+  RunRenderer(RecordingWindowApi());
+
+  const std::vector<CreatedWindow> covers = CoversMade(RecordedCalls());
+  ASSERT_EQ(covers.size(), 1u);
+  EXPECT_EQ(covers[0].x, second.left);
+  EXPECT_EQ(covers[0].y, second.top);
+  EXPECT_EQ(covers[0].width, 1024);
+  EXPECT_EQ(covers[0].height, 768);
+  EXPECT_EQ(RecordedCalls().style,
+            static_cast<DWORD>(WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS |
+                               WS_CLIPCHILDREN));
+}
+
+// Every way the main loop ends leads through the same teardown: the covers
+// go before the window.
+struct Ending {
+  const char* name;
+  void (*end)(HWND window);
+};
+
+class RendererCoversTeardown : public testing::TestWithParam<Ending> {};
+
+TEST_P(RendererCoversTeardown, CoversGoBeforeTheWindow) {
+  RecordedWindowCalls& calls =
+      ResetRecordedWindowCalls(FailingStep::kNone, true);
+  calls.monitors = {kPrimary, kRight};
+  const Ending ending = GetParam();
+  calls.onSwap = [ending](HWND window, int swapNumber) {
+    if (swapNumber == 2) ending.end(window);
+  };
+
+  RunRenderer(RecordingWindowApi());
+
+  Log teardown = {"DestroyWindow(NoctevaCover)",
+                  "UnregisterClassA(NoctevaCover)"};
+  teardown.insert(teardown.end(), kTeardown.begin(), kTeardown.end());
+  EXPECT_EQ(From(RecordedCalls().log, "DestroyWindow(NoctevaCover)"), teardown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachEnding, RendererCoversTeardown,
+    testing::Values(
+        Ending{"Escape",
+               [](HWND window) {
+                 PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0);
+               }},
+        Ending{"CloseRequest",
+               [](HWND window) { PostMessageA(window, WM_CLOSE, 0, 0); }},
+        Ending{"Quit", [](HWND) { PostQuitMessage(0); }}),
+    [](const testing::TestParamInfo<Ending>& info) {
+      return std::string(info.param.name);
+    });
+
+// A cover that cannot be made is left out: the net still runs, nothing is
+// reported, and what was acquired is given back before the window.
+struct CoverFailure {
+  FailingStep step;
+  Log teardown;
+};
+
+class RendererCoverFailure : public testing::TestWithParam<CoverFailure> {};
+
+TEST_P(RendererCoverFailure, TheNetRunsWithoutIt) {
+  RecordedWindowCalls& calls =
+      ResetRecordedWindowCalls(GetParam().step, true);
+  calls.monitors = {kPrimary, kRight};
+  bool coverFound = true;
+  calls.onSwap = [&coverFound](HWND window, int swapNumber) {
+    if (swapNumber == 2) {
+      coverFound = FindWindowA("NoctevaCover", nullptr) != nullptr;
+      PostMessageA(window, WM_CLOSE, 0, 0);
+    }
+  };
+
+  EXPECT_EQ(RunRenderer(RecordingWindowApi()), 0);
+
+  const RecordedWindowCalls& r = RecordedCalls();
+  EXPECT_FALSE(coverFound);
+  EXPECT_TRUE(r.messageBoxes.empty());
+  EXPECT_EQ(r.swaps, 3);
+  Log tail = {"SwapBuffers(first)"};
+  tail.insert(tail.end(), GetParam().teardown.begin(), GetParam().teardown.end());
+  tail.insert(tail.end(), kTeardown.begin(), kTeardown.end());
+  EXPECT_EQ(From(r.log, "SwapBuffers(first)"), tail);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachStep, RendererCoverFailure,
+    testing::Values(CoverFailure{FailingStep::kRegisterCoverClass, {}},
+                    CoverFailure{FailingStep::kCreateCover,
+                                 {"UnregisterClassA(NoctevaCover)"}}));
+
+// WM_DISPLAYCHANGE, sent as the system sends it to top-level windows: a
+// monitor that comes gets a cover, one that moves gets it moved, one that
+// goes takes its cover with it.
+TEST(RendererCovers, FollowTheMonitorsOnADisplayChange) {
+  RecordedWindowCalls& calls =
+      ResetRecordedWindowCalls(FailingStep::kNone, true);
+  calls.monitors = {kPrimary};
+  std::vector<RunningState> seen;
+  calls.onSwap = [&calls, &seen](HWND window, int swapNumber) {
+    const auto change = [window](std::vector<RECT> monitors,
+                                 RecordedWindowCalls& c) {
+      c.monitors = std::move(monitors);
+      SendMessageA(window, WM_DISPLAYCHANGE, 16, MAKELPARAM(1024, 768));
+    };
+    if (swapNumber >= 2 && swapNumber <= 4) seen.push_back(Look(window));
+    if (swapNumber == 1) change({kPrimary, kRight}, calls);
+    if (swapNumber == 2) change({kPrimary, kLeft}, calls);
+    if (swapNumber == 3) change({kPrimary}, calls);
+    if (swapNumber == 4) PostMessageA(window, WM_CLOSE, 0, 0);
+  };
+
+  RunRenderer(RecordingWindowApi());
+
+  ASSERT_EQ(seen.size(), 3u);
+  ASSERT_EQ(seen[0].covers.size(), 1u);
+  EXPECT_TRUE(SameRect(seen[0].covers[0].rect, kRight));
+  EXPECT_TRUE(seen[0].covers[0].visible);
+  EXPECT_TRUE(seen[0].covers[0].belowRenderer);
+  ASSERT_EQ(seen[1].covers.size(), 1u);
+  EXPECT_TRUE(SameRect(seen[1].covers[0].rect, kLeft));
+  EXPECT_TRUE(seen[1].covers[0].visible);
+  EXPECT_TRUE(seen[1].covers[0].belowRenderer);
+  EXPECT_TRUE(seen[2].covers.empty());
+  for (const RunningState& state : seen) {
+    EXPECT_EQ(state.foreground, RecordedCalls().windows[0].handle);
+  }
+
+  const RecordedWindowCalls& r = RecordedCalls();
+  EXPECT_EQ(Count(r.log, "RegisterClassA(NoctevaCover)"), 1);
+  EXPECT_EQ(Count(r.log, "CreateWindowExA(NoctevaCover)"), 2);
+  Log teardown = {"UnregisterClassA(NoctevaCover)"};
+  teardown.insert(teardown.end(), kTeardown.begin(), kTeardown.end());
+  EXPECT_EQ(From(r.log, "UnregisterClassA(NoctevaCover)"), teardown);
 }
 
 }  // namespace

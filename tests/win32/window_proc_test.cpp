@@ -1,5 +1,5 @@
-// The renderer's window procedure, called directly with each message it
-// handles. The program's import of DefWindowProcA is pointed at a spy for the
+// The renderer's window procedure and that of the monitor covers, called
+// directly with each message they handle. The program's import of DefWindowProcA is pointed at a spy for the
 // duration of a test, so the test sees which messages reach default
 // processing (Wine's own default processing of the screen-saver and
 // monitor-power commands does nothing visible, so only this shows that they
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "key_table.h"
+#include "win32_monitor_covers.h"
 #include "win32_window_proc.h"
 
 namespace {
@@ -74,6 +75,10 @@ class RendererWindowProcTest : public testing::Test {
 
   LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam = 0) {
     return RendererWindowProc(window_, message, wParam, lParam);
+  }
+
+  LRESULT SendToCover(UINT message, WPARAM wParam, LPARAM lParam = 0) {
+    return CoverWindowProc(window_, message, wParam, lParam);
   }
 
   bool ReachedDefault(UINT message, WPARAM wParam) const {
@@ -151,6 +156,32 @@ TEST_F(RendererWindowProcTest, SizeAndOtherMessagesGetDefaultProcessing) {
   EXPECT_EQ(Send(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5)), kDefaultAnswer);
   EXPECT_TRUE(ReachedDefault(WM_SIZE, SIZE_RESTORED));
   EXPECT_TRUE(ReachedDefault(WM_MOUSEMOVE, 0));
+}
+
+// With no covers attached (before they are made, after they are gone) a
+// display change only gets default processing.
+TEST_F(RendererWindowProcTest, DisplayChangeWithoutCoversGetsDefaultProcessing) {
+  EXPECT_EQ(Send(WM_DISPLAYCHANGE, 16, MAKELPARAM(1024, 768)), kDefaultAnswer);
+  EXPECT_TRUE(ReachedDefault(WM_DISPLAYCHANGE, 16));
+}
+
+// A click on a cover neither activates it nor reaches anything else; a close
+// request leaves it standing. Everything else is default processing.
+TEST_F(RendererWindowProcTest, CoverNeverActivatesAndIgnoresCloseRequests) {
+  EXPECT_EQ(SendToCover(WM_MOUSEACTIVATE, 0, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
+            MA_NOACTIVATE);
+  EXPECT_FALSE(ReachedDefault(WM_MOUSEACTIVATE, 0));
+
+  EXPECT_EQ(SendToCover(WM_CLOSE, 0), 0);
+  EXPECT_FALSE(ReachedDefault(WM_CLOSE, 0));
+  MSG quit;
+  EXPECT_FALSE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+
+  EXPECT_EQ(SendToCover(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5)),
+            kDefaultAnswer);
+  EXPECT_EQ(SendToCover(WM_KEYDOWN, VK_ESCAPE), kDefaultAnswer);
+  EXPECT_FALSE(keys_.IsDown(VK_ESCAPE));
+  EXPECT_TRUE(ReachedDefault(WM_LBUTTONDOWN, MK_LBUTTON));
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+// Which monitors get a black cover while the renderer's window is up: every
+// monitor except the one the window is on. That one is the monitor holding the
+// largest part of the window (the first of equals, in the order given); a
+// monitor with exactly its rectangle (a mirrored copy) is left alone as well,
+// and each other rectangle is covered once. A window that lies on no monitor
+// leaves every monitor to be covered. Rectangles are in virtual-screen pixels,
+// right and bottom exclusive; empty ones are never covered.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct ScreenRect {
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = 0;
+  int32_t bottom = 0;
+
+  bool IsEmpty() const { return right <= left || bottom <= top; }
+  bool operator==(const ScreenRect& other) const {
+    return left == other.left && top == other.top && right == other.right &&
+           bottom == other.bottom;
+  }
+  bool operator!=(const ScreenRect& other) const { return !(*this == other); }
+};
+
+// The rectangles that need a cover, in the order of `monitors`.
+std::vector<ScreenRect> MonitorsToCover(const std::vector<ScreenRect>& monitors,
+                                        const ScreenRect& window);

@@ -1,0 +1,114 @@
+// The choice of monitors that get a black cover, from the monitors'
+// rectangles and the renderer's window: the window's own monitor never does,
+// every other one does, once.
+#include "monitor_covers.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+void PrintTo(const ScreenRect& r, std::ostream* out) {
+  *out << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom
+       << ")";
+}
+
+namespace {
+
+using Rects = std::vector<ScreenRect>;
+
+// Two monitors side by side, the primary full-screen at 1024 x 768, as after
+// the renderer's mode change, and the two of the test display.
+const ScreenRect kPrimary{0, 0, 1024, 768};
+const ScreenRect kRight{1024, 0, 2304, 1024};
+const ScreenRect kBigPrimary{0, 0, 1280, 1024};
+const ScreenRect kSecond{1280, 0, 2304, 768};
+const ScreenRect kLeft{-1600, -200, 0, 1000};
+
+struct CoverCase {
+  const char* name;
+  Rects monitors;
+  ScreenRect window;
+  Rects covered;
+};
+
+class MonitorsToCoverTest : public testing::TestWithParam<CoverCase> {};
+
+TEST_P(MonitorsToCoverTest, CoversEveryMonitorButTheWindowsOwn) {
+  const CoverCase& c = GetParam();
+  EXPECT_EQ(MonitorsToCover(c.monitors, c.window), c.covered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, MonitorsToCoverTest,
+    testing::Values(
+        CoverCase{"OneMonitorFullScreen", {kPrimary}, kPrimary, {}},
+        CoverCase{"OneMonitorWindowed",
+                  {kBigPrimary},
+                  {128, 128, 1152, 896},
+                  {}},
+        CoverCase{"NoMonitors", {}, kPrimary, {}},
+        CoverCase{"FullScreenBesideASecond", {kPrimary, kRight}, kPrimary,
+                  {kRight}},
+        CoverCase{"WindowedOnThePrimary",
+                  {kBigPrimary, kSecond},
+                  {128, 128, 1152, 896},
+                  {kSecond}},
+        CoverCase{"PrimaryListedSecond", {kSecond, kBigPrimary},
+                  {128, 128, 1152, 896}, {kSecond}},
+        CoverCase{"WindowOnTheSecondMonitor",
+                  {kBigPrimary, kSecond},
+                  {1400, 100, 2000, 500},
+                  {kBigPrimary}},
+        // Spilling over an edge: the monitor with the larger part keeps the
+        // window, the other is covered (the cover stays below the window).
+        CoverCase{"MostlyOnTheSecond",
+                  {kBigPrimary, kSecond},
+                  {1000, 0, 2024, 768},
+                  {kBigPrimary}},
+        CoverCase{"MostlyOnThePrimary",
+                  {kBigPrimary, kSecond},
+                  {600, 0, 1624, 768},
+                  {kSecond}},
+        CoverCase{"EqualPartsFirstMonitorKeepsIt",
+                  {kBigPrimary, kSecond},
+                  {768, 0, 1792, 768},
+                  {kSecond}},
+        CoverCase{"ThreeMonitorsOneLeftOfThePrimary",
+                  {kLeft, kPrimary, kRight},
+                  kPrimary,
+                  {kLeft, kRight}},
+        CoverCase{"WindowOnNoMonitorCoversThemAll",
+                  {kBigPrimary, kSecond},
+                  {5000, 5000, 6024, 5768},
+                  {kBigPrimary, kSecond}},
+        CoverCase{"TouchingEdgesAreNotShared",
+                  {kPrimary, kRight},
+                  {1024, 0, 2048, 768},
+                  {kPrimary}},
+        CoverCase{"MirrorOfTheWindowsMonitorIsLeftAlone",
+                  {kPrimary, kPrimary, kRight},
+                  kPrimary,
+                  {kRight}},
+        CoverCase{"TheSameRectangleIsCoveredOnce",
+                  {kPrimary, kRight, kRight},
+                  kPrimary,
+                  {kRight}},
+        CoverCase{"EmptyMonitorsAreSkipped",
+                  {kPrimary, {1024, 0, 1024, 768}, {0, 768, 800, 768}},
+                  kPrimary,
+                  {}}),
+    [](const testing::TestParamInfo<CoverCase>& info) {
+      return std::string(info.param.name);
+    });
+
+// 65536 x 65536 shared pixels are 2^32, which 32 bits would count as none;
+// the larger part still wins.
+TEST(MonitorsToCover, CountsLargeSharedAreasWithoutOverflow) {
+  const ScreenRect huge{0, 0, 65536, 65536};
+  const ScreenRect small{65536, 0, 66536, 1000};
+  const ScreenRect window{0, 0, 66536, 65536};
+  EXPECT_EQ(MonitorsToCover({small, huge}, window), Rects{small});
+}
+
+}  // namespace
