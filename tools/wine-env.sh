@@ -9,6 +9,11 @@
 # inside a session (WINEPREFIX and DISPLAY already exported, as tools/test.sh
 # does for ctest) joins it and stops only the programs it started itself.
 #
+# A two-monitor session (wine_monitors_session_start) is a session of its own,
+# whatever session the caller is in: its own prefix (build/wineprefix-monitors,
+# with UseXRandR=N so that Wine reads the monitors from Xinerama), its own
+# wineserver, and as display an Xephyr with two heads on a private Xvfb.
+#
 # Every process started here is recorded by pid and ended by that pid, and
 # none of them inherits the two lock descriptors (8: build tree, 9: prefix). Wine
 # programs never write into a pipe: their output goes to files (the first
@@ -21,9 +26,17 @@
 #                            trap; the owner exports NOCTEVA_WINE_SESSION=1
 #   wine_env_cleanup         end every process this shell started; if it owns the
 #                            session also wineserver and Xvfb (the trap calls it)
-#   wine_prefix_init         create and configure the prefix unless its stamp says done
+#   wine_monitors_session_start  own a session on a display with two monitors:
+#                            Windows sees 1280x1024 at (0,0), the primary, and
+#                            1024x768 at (1280,0); the virtual screen is 2304x1024
+#   wine_prefix_init [NAME=DATA...]  create and configure the prefix unless its stamp
+#                            says done; NAME=DATA are further values of the prefix's
+#                            HKCU\Software\Wine\X11 Driver (Managed=N always)
 #   xvfb_start [ARG...]      private Xvfb (1280x1024x24, more Xvfb ARGs) on a free display;
 #                            exports DISPLAY, sets XVFB_PID
+#   xephyr_start             a private Xvfb (2400x1100) and on it an Xephyr whose two
+#                            screens Xinerama joins: 1280x1024 at (0,0), 1024x768 at
+#                            (1280,0); exports DISPLAY (the Xephyr), sets XEPHYR_PID
 #   wineserver_start         persistent wineserver for WINEPREFIX, pid recorded
 #   wine_folder FILE...      fresh temporary folder (name with a space) holding copies
 #                            of FILEs; prints its path
@@ -67,6 +80,7 @@ WINE_ENV_PREFIX_VERSION="nocteva-prefix 1 win32 managed=N"
 _wine_env_pids=()
 _wine_env_owner=0
 _wine_env_xvfb_pid=
+_wine_env_xephyr_pid=
 _wine_env_server_pid=
 _wine_env_seq=0
 WINE_ENV_TMP=${WINE_ENV_TMP:-}
@@ -158,6 +172,37 @@ xvfb_start() {
   return 1
 }
 
+xephyr_start() {
+  _wine_env_tmp
+  local host n pid log heads
+  # The host display only holds Xephyr's two windows, side by side.
+  xvfb_start -screen 0 2400x1100x24 || return 1
+  host=$DISPLAY
+  for n in $(seq 200 299); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    log="$WINE_ENV_TMP/logs/xephyr-$n.log"
+    DISPLAY=$host Xephyr ":$n" -screen 1280x1024 -screen 1024x768 +xinerama \
+      -nolisten tcp -noreset </dev/null >"$log" 2>&1 8>&- 9>&- &
+    pid=$!
+    heads=0
+    for _ in $(seq 200); do
+      _wine_env_running "$pid" || break
+      heads=$(DISPLAY=":$n" xdpyinfo -ext XINERAMA 2>/dev/null | grep -c '^  head #')
+      [ "$heads" = 2 ] && break
+      sleep 0.05
+    done
+    if [ "$heads" = 2 ]; then
+      _wine_env_xephyr_pid=$pid
+      XEPHYR_PID=$pid
+      export DISPLAY=":$n"
+      return 0
+    fi
+    _wine_env_kill_pid "$pid"
+  done
+  _wine_env_say "no Xephyr with two monitors could be started"
+  return 1
+}
+
 wineserver_start() {
   _wine_env_tmp
   mkdir -p "$WINEPREFIX"
@@ -175,11 +220,12 @@ wineserver_start() {
 }
 
 wine_prefix_init() {
-  local stamp="$WINEPREFIX/.nocteva-ready" log
+  local stamp="$WINEPREFIX/.nocteva-ready" log value version
+  version="$WINE_ENV_PREFIX_VERSION${*:+ $*}"
   # The registry reaches user.reg when the server saves it (at the latest
   # when it ends), so a prefix whose last session died early is redone.
-  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$WINE_ENV_PREFIX_VERSION" ] &&
-     grep -qx '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$version" ] &&
+     _wine_env_prefix_has Managed=N "$@"; then
     return 0
   fi
   _wine_env_tmp
@@ -192,12 +238,31 @@ wine_prefix_init() {
   fi
   # Without a window manager Wine waits about 2 s in DestroyWindow of a
   # managed top-level window; unmanaged windows close at once.
-  if ! wine_exec reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
-      >>"$log" 2>&1; then
-    _wine_env_say "setting Managed=N failed: $(tail -5 "$log")"
-    return 1
-  fi
-  echo "$WINE_ENV_PREFIX_VERSION" >"$stamp"
+  _wine_env_prefix_set "$log" Managed=N "$@" || return 1
+  echo "$version" >"$stamp"
+  _wine_env_prefix_fresh=1
+}
+
+# _wine_env_prefix_set LOG NAME=DATA...: sets the X11 Driver values.
+_wine_env_prefix_set() {
+  local log=$1 value
+  shift
+  for value in "$@"; do
+    if ! wine_exec reg add 'HKCU\Software\Wine\X11 Driver' /v "${value%%=*}" \
+        /d "${value#*=}" /f >>"$log" 2>&1; then
+      _wine_env_say "setting $value failed: $(tail -5 "$log")"
+      return 1
+    fi
+  done
+}
+
+# 0 when the saved user.reg holds each X11 Driver value NAME=DATA.
+_wine_env_prefix_has() {
+  local value
+  for value in "$@"; do
+    grep -qx "\"${value%%=*}\"=\"${value#*=}\"" "$WINEPREFIX/user.reg" 2>/dev/null ||
+      return 1
+  done
 }
 
 # Ends this shell's programs; the owner of the session also ends every Wine
@@ -217,6 +282,10 @@ wine_env_cleanup() {
       done
       _wine_env_kill_pid "$_wine_env_server_pid"
       _wine_env_server_pid=
+    fi
+    if [ -n "$_wine_env_xephyr_pid" ]; then
+      _wine_env_kill_pid "$_wine_env_xephyr_pid"
+      _wine_env_xephyr_pid=
     fi
     if [ -n "$_wine_env_xvfb_pid" ]; then
       _wine_env_kill_pid "$_wine_env_xvfb_pid"
@@ -252,8 +321,39 @@ wine_session_start() {
     wine_env_vars
     return 0
   fi
+  _wine_env_own_session "$WINE_ENV_BUILD/wineprefix" _wine_env_display
+}
+
+# Xvfb, or the current DISPLAY with WINE_ENV_USE_DISPLAY=1.
+_wine_env_display() {
+  if [ "${WINE_ENV_USE_DISPLAY:-0}" = 1 ]; then
+    if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+      _wine_env_say "DISPLAY '${DISPLAY:-}' does not answer"
+      return 1
+    fi
+    return 0
+  fi
+  xvfb_start
+}
+
+# Always owns its session, also inside another one (whose prefix, server and
+# display it leaves alone): two monitors need a desktop of their own, and
+# Wine's desktop takes its monitors from the display of the session's first
+# program.
+wine_monitors_session_start() {
+  _wine_env_trap
+  _wine_env_tmp
+  # UseXRandR=N: Xephyr also offers XRandR, which reports one monitor.
+  _wine_env_own_session "$WINE_ENV_BUILD/wineprefix-monitors" xephyr_start UseXRandR=N
+}
+
+# _wine_env_own_session PREFIX START_DISPLAY [NAME=DATA...]: the owner's set-up
+# on PREFIX, the display from START_DISPLAY, X11 Driver values NAME=DATA.
+_wine_env_own_session() {
+  local prefix=$1 start_display=$2
+  shift 2
   # Never a prefix from the caller's environment (their own ~/.wine).
-  unset WINEPREFIX
+  export WINEPREFIX=$prefix
   wine_env_vars
   _wine_env_owner=1
   mkdir -p "$(dirname "$WINEPREFIX")"
@@ -266,17 +366,38 @@ wine_session_start() {
       return 1
     fi
   fi
-  if [ "${WINE_ENV_USE_DISPLAY:-0}" = 1 ]; then
-    if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
-      _wine_env_say "DISPLAY '${DISPLAY:-}' does not answer"
-      return 1
-    fi
-  else
-    xvfb_start || return 1
-  fi
+  "$start_display" || return 1
   wineserver_start || return 1
-  wine_prefix_init || return 1
+  _wine_env_prefix_fresh=0
+  wine_prefix_init "$@" || return 1
+  if [ "$_wine_env_prefix_fresh" = 1 ] && [ "$#" -gt 0 ]; then
+    # The desktop of a fresh prefix came up before the values were set: a
+    # new server (and desktop) reads them. The old one saved the registry
+    # as it ended, so user.reg shows whether a value was lost (as one set
+    # right after wineboot can be); such a value is set once more.
+    _wine_env_server_restart || return 1
+    if ! _wine_env_prefix_has Managed=N "$@"; then
+      _wine_env_prefix_set "$WINE_ENV_TMP/logs/prefix-init.log" Managed=N "$@" &&
+        _wine_env_server_restart || return 1
+      if ! _wine_env_prefix_has Managed=N "$@"; then
+        _wine_env_say "the prefix's X11 Driver values did not keep"
+        rm -f "$WINEPREFIX/.nocteva-ready"
+        return 1
+      fi
+    fi
+  fi
   export NOCTEVA_WINE_SESSION=1
+}
+
+_wine_env_server_restart() {
+  local i
+  wineserver -k </dev/null >/dev/null 2>&1 8>&- 9>&-
+  for i in $(seq 100); do
+    _wine_env_running "$_wine_env_server_pid" || break
+    sleep 0.05
+  done
+  _wine_env_kill_pid "$_wine_env_server_pid"
+  wineserver_start
 }
 
 wine_folder() {

@@ -1,0 +1,190 @@
+#!/usr/bin/env bash
+# The net on a display with two monitors (Xephyr, two heads joined by
+# Xinerama): Windows sees the primary, 1280x1024 at (0,0), and a second one,
+# 1024x768 at (1280,0). A white window on the second monitor stands for the
+# desktop a screensaver must hide. While the renderer runs, alone or started
+# by "Nocteva.scr /s", the second monitor is black, covered by one window of
+# exactly its rectangle that takes no focus, not even on a click; Escape
+# still ends both programs at once and leaves the screen as it was.
+# Usage: monitors_cover_test.sh NOCTEVA_SCR NOCTEVA_DLL WINDOW_PROBE_EXE
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+HOST=$1
+RENDERER=$2
+PROBE=$3
+
+SECOND="1024x768+1280+0"
+SECOND_AREA=$((1024 * 768))
+XLOGO="600x400+1400+100"
+BLACK='r == 0 && g == 0 && b == 0'
+WS_POPUP=0x80000000
+WS_CAPTION=0x00C00000
+WS_THICKFRAME=0x00040000
+WS_EX_TOOLWINDOW=0x00000080
+WS_EX_APPWINDOW=0x00040000
+WS_EX_NOACTIVATE=0x08000000
+
+# Ends the case's programs when it cannot go on.
+abandon_case() {
+  if [ "$program" = host ]; then abandon_run; else wine_stop "$RENDERER_PID"; fi
+}
+
+# The cover lines of "process_windows PID".
+cover_lines() {
+  process_windows "$1" | grep ' class=NoctevaCover '
+}
+
+# Waits until the renderer's process (Windows pid) shows a cover.
+wait_cover() {
+  local deadline=$(($(date +%s%N) + 5000000000))
+  until [ -n "$(cover_lines "$1")" ]; do
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# Waits until the whole screen is again as on the screenshot FILE (Xephyr
+# and the window beneath redraw what a closed window uncovers).
+wait_screen_as() {
+  local shot="$shots/after.png" deadline=$(($(date +%s%N) + 3000000000))
+  while :; do
+    x_screenshot "$shot"
+    [ "$(img_diff_count "$1" "$shot")" = 0 ] && return 0
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+e2e_begin_monitors
+shots="$WINE_ENV_TMP/shots"
+mkdir -p "$shots"
+
+monitors=$(probe monitors | tr -d '\r')
+expect_eq "Windows sees two monitors" 2 "$(kv count "$monitors")"
+expect_eq "the primary is 1280x1024 at (0,0)" "left=0 top=0 right=1280 bottom=1024 primary=1" \
+  "$(echo "$monitors" | sed -n 's/^monitor=0 //p')"
+expect_eq "the second is 1024x768 at (1280,0)" "left=1280 top=0 right=2304 bottom=768 primary=0" \
+  "$(echo "$monitors" | sed -n 's/^monitor=1 //p')"
+
+if ! start_xlogo "$XLOGO"; then
+  fail "a white window shows on the second monitor"
+  e2e_finish
+fi
+x_screenshot "$shots/desktop.png"
+white=$(img_count "$shots/desktop.png" "$SECOND" 'r == 255 && g == 255 && b == 255')
+expect_ge "the second monitor shows the white window before the run" $((600 * 400)) "$white"
+
+# name | program
+cases=(
+  "the renderer alone|renderer"
+  "Nocteva.scr /s|host"
+)
+
+for row in "${cases[@]}"; do
+  IFS='|' read -r name program <<<"$row"
+  if [ "$program" = renderer ]; then
+    if ! start_renderer "$RENDERER"; then
+      fail "$name: the renderer opens its window"
+      continue
+    fi
+  else
+    if ! host_markers_absent; then
+      fail "$name: no marker window is left from before"
+      continue
+    fi
+    start_host "$(host_folder "$HOST" "$RENDERER")" /s
+    if ! RENDERER_XID=$(x_wait_window "$RENDERER_TITLE" 20); then
+      fail "$name: the renderer's window appears" "$(cat "$HOST_STDERR")"
+      wine_stop "$HOST_PID"
+      continue
+    fi
+  fi
+  pass "$name: the renderer's window appears"
+  if ! wait_foreground "$RENDERER_TITLE"; then
+    fail "$name: the renderer's window is in the foreground"
+    abandon_case
+    continue
+  fi
+  info=$(renderer_info)
+  renderer_hwnd=$(kv hwnd "$info")
+  windows_pid=$(kv pid "$info")
+
+  # --- the cover, as Windows sees it -----------------------------------------
+  if ! wait_cover "$windows_pid"; then
+    fail "$name: the renderer's process has a cover window" "$(process_windows "$windows_pid")"
+    abandon_case
+    continue
+  fi
+  covers=$(cover_lines "$windows_pid")
+  expect_eq "$name: one cover window" 1 "$(echo "$covers" | wc -l)"
+  cover=$(echo "$covers" | head -n1)
+  expect_eq "$name: the cover has exactly the second monitor's rectangle" \
+    "1280 0 2304 768" \
+    "$(field left "$cover") $(field top "$cover") $(field right "$cover") $(field bottom "$cover")"
+  expect_eq "$name: the cover is visible" 1 "$(field visible "$cover")"
+  expect_eq "$name: the cover has a title of its own" "Nocteva cover" "${cover##* title=}"
+  style=$(field style "$cover")
+  exstyle=$(field exstyle "$cover")
+  expect_eq "$name: the cover is a popup without caption or frame" "$((WS_POPUP))" \
+    "$((style & (WS_POPUP | WS_CAPTION | WS_THICKFRAME)))"
+  expect_eq "$name: the cover is a tool window that never activates (no task bar button)" \
+    "$((WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE))" \
+    "$((exstyle & (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_APPWINDOW)))"
+  # EnumWindows goes from the top of the z-order down.
+  order=$(process_windows "$windows_pid" | grep -o ' class=\(GLWindow\|NoctevaCover\) ' | tr -d ' ' | tr '\n' ' ')
+  expect_eq "$name: the cover lies below the renderer's window" "class=GLWindow class=NoctevaCover " "$order"
+  expect_eq "$name: FindWindowA still finds the renderer's window by its title" \
+    "$renderer_hwnd" "$(kv hwnd "$(renderer_info)")"
+
+  # --- what the screen shows -------------------------------------------------
+  x_screenshot "$shots/running.png"
+  expect_eq "$name: the second monitor is black, the white window hidden" "$SECOND_AREA" \
+    "$(img_count "$shots/running.png" "$SECOND" "$BLACK")"
+  geom=$(client_geometry)
+  read -r cw ch <<<"$(echo "$geom" | sed 's/^\([0-9]*\)x\([0-9]*\)+.*/\1 \2/')"
+  expect_ge "$name: the net still shows in the renderer's window" $((cw * ch / 100)) \
+    "$(img_count "$shots/running.png" "$geom" "!($BLACK)")"
+
+  # --- a click on the second monitor -----------------------------------------
+  x_click 1700 300
+  cursor=$(probe cursor)
+  expect_eq "$name: the pointer is on the second monitor" "1700 300" "$(kv x "$cursor") $(kv y "$cursor")"
+  sleep 0.3
+  expect_eq "$name: after the click the renderer's window is still the foreground window" \
+    1 "$(kv foreground "$(renderer_info)")"
+  expect_eq "$name: after the click the renderer's X window still has the focus" \
+    "$RENDERER_XID" "$(xdotool getwindowfocus 2>/dev/null)"
+  expect_eq "$name: after the click the cover is still there" "$(field window "$cover")" \
+    "$(field window "$(cover_lines "$windows_pid" | head -n1)")"
+  x_screenshot "$shots/clicked.png"
+  expect_eq "$name: after the click the second monitor is still black" "$SECOND_AREA" \
+    "$(img_count "$shots/clicked.png" "$SECOND" "$BLACK")"
+  if [ "$program" = host ]; then
+    check "$name: after the click the host still runs" wine_alive "$HOST_PID"
+  fi
+
+  # --- Escape ----------------------------------------------------------------
+  if ! wait_foreground "$RENDERER_TITLE"; then
+    fail "$name: the renderer's window is in the foreground for Escape"
+    abandon_case
+    continue
+  fi
+  x_hold_key "$RENDERER_XID" Escape || fail "$name: xdotool could focus the renderer"
+  if [ "$program" = renderer ]; then
+    if wine_wait "$RENDERER_PID" 1; then
+      pass "$name: Escape ends the renderer within a second"
+      expect_eq "$name: the renderer's exit code is 0" 0 "$WINE_EXIT_CODE"
+    else
+      fail "$name: Escape ends the renderer within a second" "still running"
+      wine_stop "$RENDERER_PID"
+    fi
+  else
+    check "$name: Escape takes the renderer's window away within a second" \
+      x_window_gone "$RENDERER_TITLE" 1
+    expect_host_ends_after_escape "$name"
+    expect_eq "$name: no renderer process is left" 0 "$(renderer_processes)"
+  fi
+  check "$name: the screen is again as before the run, white window included" \
+    wait_screen_as "$shots/desktop.png"
+done
+e2e_finish
