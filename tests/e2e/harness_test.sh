@@ -2,8 +2,8 @@
 # The harness itself, against window_probe.exe's own test window whose
 # behaviour is known: finding windows by exact title, keys, clicks, the
 # cursor report, window counts, the code page report, screenshots and their
-# statistics, exit codes, timeouts, cleanup by the trap, and the test HOME
-# that records sound.
+# statistics, exit codes, timeouts, cleanup by the trap, the test HOME that
+# records sound, and the two-monitor session a script can own inside this one.
 # Usage: harness_test.sh WINDOW_PROBE_EXE
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -24,6 +24,10 @@ expect_eq "a program started under C.UTF-8 runs under code page 1252" 1252 \
   "$(LANG=C.UTF-8 LC_ALL=C.UTF-8 probe codepage | sed -n 's/^acp=//p')"
 expect_eq "a program started under ja_JP.UTF-8 runs under code page 932" 932 \
   "$(LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 probe codepage | sed -n 's/^acp=//p')"
+monitors=$(probe monitors | tr -d '\r')
+expect_eq "Windows sees one monitor, the primary, of the screen's size" \
+  "monitor=0 left=0 top=0 right=1280 bottom=1024 primary=1 count=1" \
+  "$(echo "$monitors" | grep '^monitor=\|^count=' | tr '\n' ' ' | sed 's/ $//')"
 
 # --- a window found by its exact title, started under a .dll name ------------
 # The renderer is a program named .dll; Wine must run such a file as a program
@@ -63,6 +67,12 @@ expect_eq "the probe reports its outer left edge" 200 "$(kv left "$info")"
 expect_eq "the probe reports its outer width" 400 "$(kv width "$info")"
 expect_eq "the probe reports WS_OVERLAPPEDWINDOW|WS_VISIBLE" 0x14cf0000 "$(kv style "$info")"
 expect_eq "the probe reports the window as visible" 1 "$(kv visible "$info")"
+windows=$(process_windows "$(kv pid "$info")")
+expect_eq "the probe lists the window among its process's windows" \
+  "class=ProbeWindow left=200 top=150 right=600 bottom=450 visible=1" \
+  "$(echo "$windows" | grep ' title=Probe Window$' | cut -d' ' -f2-7)"
+expect_eq "the list holds no window of another process" "" \
+  "$(probe windows 999999 | tr -d '\r' | grep '^window=')"
 
 # --- screenshots ------------------------------------------------------------
 if wait_foreground "Probe Window"; then
@@ -179,6 +189,31 @@ else
 fi
 check "its window is gone" x_window_gone "Left Running" 2
 check "the joined script left this session's display running" xdpyinfo
+
+# --- a two-monitor session owned inside this one ---------------------------------
+# It has a display, prefix and server of its own and ends all of them.
+mon_file="$WINE_ENV_TMP/monitors.txt"
+bash -c '
+  source "$1"
+  wine_monitors_session_start || exit 1
+  echo "display=$DISPLAY"
+  echo "prefix=$WINEPREFIX"
+  wine_exec "$2" monitors
+' _ "$WINE_ENV_ROOT/tools/wine-env.sh" "$PROBE" >"$mon_file" 2>/dev/null
+mon=$(tr -d '\r' <"$mon_file")
+expect_eq "the two-monitor session shows Windows two monitors side by side" \
+  "monitor=0 left=0 top=0 right=1280 bottom=1024 primary=1 monitor=1 left=1280 top=0 right=2304 bottom=768 primary=0 count=2" \
+  "$(echo "$mon" | grep '^monitor=\|^count=' | tr '\n' ' ' | sed 's/ $//')"
+mon_display=$(kv display "$mon")
+if [ -n "$mon_display" ] && [ "$mon_display" != "$DISPLAY" ] &&
+   ! DISPLAY=$mon_display xdpyinfo >/dev/null 2>&1; then
+  pass "its display was another one, and it is gone"
+else
+  fail "its display was another one, and it is gone" "display '$mon_display', this one $DISPLAY"
+fi
+expect_eq "it had a prefix of its own" "$WINE_ENV_BUILD/wineprefix-monitors" "$(kv prefix "$mon")"
+check "this session's display still answers" xdpyinfo
+expect_eq "this session's Windows still sees one monitor" 1 "$(kv count "$(probe monitors)")"
 
 # --- the test HOME whose sound device records to a file -----------------------------
 expect_eq "without the test HOME there is no wave device" 0 "$(kv devices "$(probe wave)")"
