@@ -2,7 +2,8 @@
 # Installs the Debian packages that building and testing Nocteva need, and only
 # those that are missing: the i686 mingw cross compiler, Wine with its 32-bit
 # half, 32-bit Mesa for OpenGL under Wine, GStreamer for MP3 playback, Xvfb and
-# the X tools the end-to-end tests drive, and the native build and GL packages
+# the X tools the end-to-end tests drive (with Xephyr, xlogo and 32-bit
+# Xinerama for their two-monitor display), and the native build and GL packages
 # (with Xft, FreeType and the DejaVu fonts for the Linux hack's frame rate).
 # It also generates the Japanese locale ja_JP.UTF-8 that Wine needs for code
 # page 932. Safe to run again: with everything present it changes nothing.

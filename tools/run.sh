@@ -7,6 +7,10 @@
 #   (Escape).
 #   Without one: on a private Xvfb for about 5 seconds, then a screenshot,
 #   build/screenshot.png, whose path is printed; then everything is stopped.
+# bash tools/run.sh --monitors: the same on a private display with two
+# monitors (1280x1024 and, to its right, 1024x768, with a white window open
+# on the second one) for about 5 seconds, whatever DISPLAY is; screenshot
+# build/screenshot-monitors.png.
 # bash tools/run.sh --native: the same for the Linux XScreenSaver hack
 # nocteva of the native build (build/native, or $NOCTEVA_BUILD_ROOT/native)
 # in a window of its own: on the current display until Escape or the close
@@ -71,6 +75,9 @@ if [ "${1:-}" = --native ]; then
   exit $?
 fi
 
+monitors=0
+[ "${1:-}" = --monitors ] && monitors=1
+
 build="$root/build"
 cross="$build/win32"
 screenshot="$build/screenshot.png"
@@ -94,7 +101,7 @@ if [ -f "$cross/bin/Nocteva.scr" ]; then
   program=(Nocteva.scr /s)
 fi
 
-if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+if [ "$monitors" = 0 ] && [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   WINE_ENV_USE_DISPLAY=1 wine_session_start || exit 1
   dir=$(wine_folder "${files[@]}") || exit 1
   wine_start "$dir" "${program[@]}"
@@ -108,11 +115,20 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exit "$code"
 fi
 
-wine_session_start || exit 1
+if [ "$monitors" = 1 ]; then
+  wine_monitors_session_start || exit 1
+  screenshot="$build/screenshot-monitors.png"
+  where="a private two-monitor display ($DISPLAY)"
+  # Something on the second monitor for the screensaver to hide.
+  xlogo_start 600x400+1400+100 || echo "run: the white window did not show" >&2
+else
+  wine_session_start || exit 1
+  where="a private Xvfb ($DISPLAY)"
+fi
 dir=$(wine_folder "${files[@]}") || exit 1
 wine_start "$dir" "${program[@]}"
 pid=$WINE_PID
-echo "run: ${program[*]} on a private Xvfb ($DISPLAY) for 5 seconds"
+echo "run: ${program[*]} on $where for 5 seconds"
 sleep 5
 if ! wine_alive "$pid"; then
   wine_wait "$pid" 0

@@ -37,6 +37,9 @@
 #   xephyr_start             a private Xvfb (2400x1100) and on it an Xephyr whose two
 #                            screens Xinerama joins: 1280x1024 at (0,0), 1024x768 at
 #                            (1280,0); exports DISPLAY (the Xephyr), sets XEPHYR_PID
+#   xlogo_start GEOM         a white xlogo window WxH+X+Y, something for a window to
+#                            hide (Xephyr's root stays black whatever xsetroot says);
+#                            0 once the screen shows it white; sets XLOGO_PID
 #   wineserver_start         persistent wineserver for WINEPREFIX, pid recorded
 #   wine_folder FILE...      fresh temporary folder (name with a space) holding copies
 #                            of FILEs; prints its path
@@ -201,6 +204,23 @@ xephyr_start() {
   done
   _wine_env_say "no Xephyr with two monitors could be started"
   return 1
+}
+
+xlogo_start() {
+  local geom=$1 x y w h shot deadline
+  _wine_env_tmp
+  read -r w h x y <<<"$(echo "$geom" | sed 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/')"
+  xlogo -geometry "$geom" -bg white -fg white </dev/null >/dev/null 2>&1 8>&- 9>&- &
+  XLOGO_PID=$!
+  _wine_env_track "$XLOGO_PID"
+  shot="$WINE_ENV_TMP/xlogo.png"
+  deadline=$(($(date +%s%N) + 10000000000))
+  while :; do
+    x_screenshot "$shot"
+    [ "$(img_pixel "$shot" $((x + w / 2)) $((y + h / 2)))" = "255 255 255" ] && return 0
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
 }
 
 wineserver_start() {

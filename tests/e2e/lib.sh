@@ -58,9 +58,6 @@
 # Several monitors:
 #   e2e_begin_monitors         like e2e_begin, but in a session of its own on
 #                              the two-monitor display of wine_monitors_session_start
-#   start_xlogo GEOM           a white xlogo window WxH+X+Y, something for a
-#                              cover to hide (Xephyr's root is black whatever it
-#                              is told); waits until it shows white; XLOGO_PID
 #   process_windows PID        the probe's lines of the top-level windows of
 #                              Windows process PID, topmost first
 
@@ -338,22 +335,6 @@ e2e_finish() {
   trap - EXIT
   [ "$e2e_failed" -eq 0 ] && [ "$e2e_passed" -gt 0 ]
   exit $?
-}
-
-start_xlogo() {
-  local geom=$1 x y w h shot deadline
-  read -r w h x y <<<"$(echo "$geom" | sed 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/')"
-  xlogo -geometry "$geom" -bg white -fg white </dev/null >/dev/null 2>&1 8>&- 9>&- &
-  XLOGO_PID=$!
-  wine_env_track "$XLOGO_PID"
-  shot="$WINE_ENV_TMP/xlogo.png"
-  deadline=$(($(date +%s%N) + 10000000000))
-  while :; do
-    x_screenshot "$shot"
-    [ "$(img_pixel "$shot" $((x + w / 2)) $((y + h / 2)))" = "255 255 255" ] && return 0
-    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
 }
 
 process_windows() {

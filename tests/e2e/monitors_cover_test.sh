@@ -66,7 +66,7 @@ expect_eq "the primary is 1280x1024 at (0,0)" "left=0 top=0 right=1280 bottom=10
 expect_eq "the second is 1024x768 at (1280,0)" "left=1280 top=0 right=2304 bottom=768 primary=0" \
   "$(echo "$monitors" | sed -n 's/^monitor=1 //p')"
 
-if ! start_xlogo "$XLOGO"; then
+if ! xlogo_start "$XLOGO"; then
   fail "a white window shows on the second monitor"
   e2e_finish
 fi
