@@ -25,7 +25,7 @@
 #   wine_session_start       own a new session or join the exported one; installs the
 #                            trap; the owner exports NOCTEVA_WINE_SESSION=1
 #   wine_env_cleanup         end every process this shell started; if it owns the
-#                            session also wineserver and Xvfb (the trap calls it)
+#                            session also wineserver and its X servers (the trap calls it)
 #   wine_monitors_session_start  own a session on a display with two monitors:
 #                            Windows sees 1280x1024 at (0,0), the primary, and
 #                            1024x768 at (1280,0); the virtual screen is 2304x1024
@@ -240,7 +240,7 @@ wineserver_start() {
 }
 
 wine_prefix_init() {
-  local stamp="$WINEPREFIX/.nocteva-ready" log value version
+  local stamp="$WINEPREFIX/.nocteva-ready" log version
   version="$WINE_ENV_PREFIX_VERSION${*:+ $*}"
   # The registry reaches user.reg when the server saves it (at the latest
   # when it ends), so a prefix whose last session died early is redone.
@@ -286,7 +286,7 @@ _wine_env_prefix_has() {
 }
 
 # Ends this shell's programs; the owner of the session also ends every Wine
-# process of the prefix (wineserver -k), the server and Xvfb.
+# process of the prefix (wineserver -k), the server, Xephyr and Xvfb.
 wine_env_cleanup() {
   local p
   for p in "${_wine_env_pids[@]}"; do
