@@ -521,7 +521,15 @@ x_hold_key() {
 }
 
 x_click() {
-  xdotool mousemove --sync "$1" "$2" click "${3:-1}"
+  local at
+  at=$(xdotool getmouselocation --shell 2>/dev/null | sed -n 's/^[XY]=//p' | tr '\n' ' ')
+  if [ "$at" = "$1 $2 " ]; then
+    # Already there: mousemove --sync would wait about 15 s for a move that
+    # never comes.
+    xdotool click "${3:-1}"
+  else
+    xdotool mousemove --sync "$1" "$2" click "${3:-1}"
+  fi
 }
 
 x_screenshot() {
