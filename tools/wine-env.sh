@@ -190,8 +190,11 @@ xephyr_start() {
     heads=0
     for _ in $(seq 200); do
       _wine_env_running "$pid" || break
-      heads=$(DISPLAY=":$n" xdpyinfo -ext XINERAMA 2>/dev/null | grep -c '^  head #')
-      [ "$heads" = 2 ] && break
+      # As for Xvfb: the display must be this Xephyr's (its pid in the lock).
+      if [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$pid" ]; then
+        heads=$(DISPLAY=":$n" xdpyinfo -ext XINERAMA 2>/dev/null | grep -c '^  head #')
+        [ "$heads" = 2 ] && break
+      fi
       sleep 0.05
     done
     if [ "$heads" = 2 ]; then

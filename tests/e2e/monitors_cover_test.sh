@@ -43,6 +43,15 @@ wait_cover() {
   done
 }
 
+# Waits until X gives the keyboard focus to the window XID.
+wait_x_focus() {
+  local deadline=$(($(date +%s%N) + 3000000000))
+  until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; do
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
 # Waits until the whole screen is again as on the screenshot FILE (Xephyr
 # and the window beneath redraw what a closed window uncovers).
 wait_screen_as() {
@@ -146,6 +155,12 @@ for row in "${cases[@]}"; do
     "$(img_count "$shots/running.png" "$geom" "!($BLACK)")"
 
   # --- a click on the second monitor -----------------------------------------
+  if wait_x_focus "$RENDERER_XID"; then
+    pass "$name: before the click the renderer's X window has the focus"
+  else
+    fail "$name: before the click the renderer's X window has the focus" \
+      "focus on $(xdotool getwindowfocus 2>/dev/null)"
+  fi
   x_click 1700 300
   cursor=$(probe cursor)
   expect_eq "$name: the pointer is on the second monitor" "1700 300" "$(kv x "$cursor") $(kv y "$cursor")"
