@@ -32,6 +32,8 @@ struct CoverCase {
   Rects covered;
 };
 
+void PrintTo(const CoverCase& c, std::ostream* out) { *out << c.name; }
+
 class MonitorsToCoverTest : public testing::TestWithParam<CoverCase> {};
 
 TEST_P(MonitorsToCoverTest, CoversEveryMonitorButTheWindowsOwn) {

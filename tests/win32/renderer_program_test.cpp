@@ -451,6 +451,8 @@ struct Ending {
   void (*end)(HWND window);
 };
 
+void PrintTo(const Ending& ending, std::ostream* os) { *os << ending.name; }
+
 class RendererCoversTeardown : public testing::TestWithParam<Ending> {};
 
 TEST_P(RendererCoversTeardown, CoversGoBeforeTheWindow) {
@@ -487,9 +489,14 @@ INSTANTIATE_TEST_SUITE_P(
 // A cover that cannot be made is left out: the net still runs, nothing is
 // reported, and what was acquired is given back before the window.
 struct CoverFailure {
+  const char* name;
   FailingStep step;
   Log teardown;
 };
+
+void PrintTo(const CoverFailure& failure, std::ostream* os) {
+  *os << failure.name << " fails";
+}
 
 class RendererCoverFailure : public testing::TestWithParam<CoverFailure> {};
 
@@ -519,9 +526,13 @@ TEST_P(RendererCoverFailure, TheNetRunsWithoutIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachStep, RendererCoverFailure,
-    testing::Values(CoverFailure{FailingStep::kRegisterCoverClass, {}},
-                    CoverFailure{FailingStep::kCreateCover,
-                                 {"UnregisterClassA(NoctevaCover)"}}));
+    testing::Values(CoverFailure{"RegisterCoverClass",
+                                 FailingStep::kRegisterCoverClass, {}},
+                    CoverFailure{"CreateCover", FailingStep::kCreateCover,
+                                 {"UnregisterClassA(NoctevaCover)"}}),
+    [](const testing::TestParamInfo<CoverFailure>& info) {
+      return std::string(info.param.name);
+    });
 
 // WM_DISPLAYCHANGE, sent as the system sends it to top-level windows: a
 // monitor that comes gets a cover, one that moves gets it moved, one that
