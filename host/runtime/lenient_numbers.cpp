@@ -1,9 +1,9 @@
 // The form runtime's lenient text-to-number conversions and number formats.
 #include "lenient_numbers.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
+
+#include "decimal_reading.h"
 
 namespace {
 
@@ -72,17 +72,11 @@ bool AddRadixDigit(uint64_t* bits, int base, int digit) {
   return true;
 }
 
-// Parses a plain decimal number held as "[-]digits[.digits][e[-]digits]".
+// Parses a plain decimal number held as "[-]digits[.digits][e[-]digits]":
+// the nearest double, halves to even; a number beyond the largest double,
+// and one that is not zero but rounds to zero, is no number.
 bool ParseDecimal(const std::string& normalized, double* value) {
-  double parsed = 0.0;
-  const char* first = normalized.data();
-  const char* last = first + normalized.size();
-  const auto result = std::from_chars(first, last, parsed);
-  if (result.ec != std::errc() || result.ptr != last || !std::isfinite(parsed)) {
-    return false;
-  }
-  *value = parsed;
-  return true;
+  return ReadDecimal(normalized, value);
 }
 
 // Reads the digits of a mantissa and exponent out of `text` from `pos`,

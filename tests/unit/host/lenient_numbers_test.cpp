@@ -65,6 +65,47 @@ TEST(TextToNumber, AcceptsWhatTheRuntimeAcceptsAndNothingElse) {
   }
 }
 
+// The decimal reading is exact: the nearest double, halves to the even one,
+// however many digits the text has; a number beyond the largest double, or
+// one that is not zero but rounds to zero, is no number. Subnormal results
+// are numbers.
+TEST(TextToNumber, RoundsToTheNearestDoubleAndRefusesWhatNoDoubleHolds) {
+  const double max = std::numeric_limits<double>::max();
+  const double tiniest = std::numeric_limits<double>::denorm_min();
+  const TextCase cases[] = {
+      {"0.1", true, 0.1},
+      {"9007199254740993", true, 9007199254740992.0},
+      {"9007199254740995", true, 9007199254740996.0},
+      {"1.00000000000000011102230246251565404236316680908203125", true, 1.0},
+      {"1.00000000000000011102230246251565404236316680908203126", true,
+       1.0000000000000002},
+      {"123456789012345678901234567890e-29", true, 1.2345678901234567},
+      {"2.2250738585072011e-308", true, 2.2250738585072009e-308},
+      {"4.9e-324", true, tiniest},
+      {"2.4703282292062328e-324", true, tiniest},
+      {"7.4109846876186982e-323", true, 15 * tiniest},
+      {"1.7976931348623158e308", true, max},
+      {"0e999999", true, 0.0},
+      {"0.000e-500", true, 0.0},
+      {"2.4703282292062327e-324", false, 0},
+      {"2.4e-324", false, 0},
+      {"1e-400", false, 0},
+      {"-1e-400", false, 0},
+      {"1.7976931348623159e308", false, 0},
+      {"-1e309", false, 0},
+  };
+  for (const TextCase& c : cases) {
+    double value = -12345;
+    EXPECT_EQ(TextToNumber(c.text, '.', &value), c.isNumber) << c.text;
+    EXPECT_EQ(value, c.isNumber ? c.value : -12345) << c.text;
+  }
+  double negativeZero = 1;
+  ASSERT_TRUE(TextToNumber("-0", '.', &negativeZero));
+  EXPECT_TRUE(negativeZero == 0.0 && std::signbit(negativeZero));
+  EXPECT_EQ(LeadingNumber("1e-400"), 0.0);
+  EXPECT_EQ(LeadingNumber("9007199254740993x"), 9007199254740992.0);
+}
+
 TEST(TextToNumber, UsesTheLocalesDecimalSeparator) {
   double value = 0;
   ASSERT_TRUE(TextToNumber(" 2,5 ", ',', &value));
