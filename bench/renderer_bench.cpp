@@ -33,15 +33,15 @@ volatile long allocations = 0;
 
 extern "C" {
 void* __wrap_malloc(size_t size) {
-  ++allocations;
+  allocations = allocations + 1;
   return __real_malloc(size);
 }
 void* __wrap_calloc(size_t count, size_t size) {
-  ++allocations;
+  allocations = allocations + 1;
   return __real_calloc(count, size);
 }
 void* __wrap_realloc(void* block, size_t size) {
-  ++allocations;
+  allocations = allocations + 1;
   return __real_realloc(block, size);
 }
 }

@@ -262,10 +262,11 @@ bool RoundToInt32(double value, int32_t* result) {
 }
 
 std::string DecimalForm(long value) {
-  if (value < 0) {
-    return std::to_string(value);
+  std::string text = std::to_string(value);
+  if (value >= 0) {
+    text.insert(text.begin(), ' ');
   }
-  return " " + std::to_string(value);
+  return text;
 }
 
 std::string HashForm(long value) {
