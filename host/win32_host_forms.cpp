@@ -6,6 +6,7 @@
 
 #include "music/velmora_bgm.h"
 #include "music/win32_media_service.h"
+#include "runtime/win32_com_apartment.h"
 #include "win32_settings_dialog.h"
 
 Win32HostForms::Win32HostForms(DesktopApi& desktop, ProfileApi& profile,
@@ -23,11 +24,13 @@ Win32HostForms::~Win32HostForms() {
 }
 
 void Win32HostForms::RunPreview(const std::string& argumentText) {
+  JoinComApartment();
   preview_ = std::make_unique<Win32PreviewForm>(desktop_, GetModuleHandleA(nullptr));
   preview_->Run(argumentText);
 }
 
 void Win32HostForms::ShowSettingsDialog() {
+  JoinComApartment();
   ShowSettingsDialogModal(profile_, hostFolder_);
 }
 

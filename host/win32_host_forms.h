@@ -3,7 +3,8 @@
 // settings dialog shown modally (ShowSettingsDialogModal), and the hidden run
 // form (Win32RunForm) with the platform's media service attached to the
 // music module. The forms live as long as this object, which lives for the
-// process.
+// process. The preview and the dialog join the thread's COM apartment as they
+// start (the run form's music joins it through the media service).
 #pragma once
 
 #include <memory>

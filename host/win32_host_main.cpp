@@ -10,7 +10,6 @@
 #include "music/bgm_music.h"
 #include "paths.h"
 #include "runtime/win32_form.h"
-#include "runtime/win32_picture.h"
 #include "win32_desktop.h"
 #include "win32_host_forms.h"
 #include "win32_profile.h"
@@ -37,7 +36,6 @@ bool SystemLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // First: the host's own folder is cut by these characters too.
   SetPathLeadByteTest(&SystemLeadByte);
-  ComApartment com;
   Win32Desktop desktop;
   Win32Profile profile;
   BgmMusic music;

@@ -12,29 +12,18 @@
 // where the rectangle is larger than the picture nothing is drawn, so the
 // form's colour shows. Paint it from the form's Paint event.
 //
-// ComApartment initialises COM on the thread for its lifetime (the platform
-// decoders may need it); make one before the first picture is loaded.
+// The platform decoders may need COM: make a ComApartment, or call
+// JoinComApartment, before the first picture is loaded.
 #pragma once
 
 #include <windows.h>
 #include <ole2.h>
 #include <olectl.h>
 
+#include "win32_com_apartment.h"
+
 #include <cstddef>
 #include <memory>
-
-class ComApartment {
- public:
-  ComApartment() : initialised_(SUCCEEDED(CoInitialize(nullptr))) {}
-  ~ComApartment() {
-    if (initialised_) CoUninitialize();
-  }
-  ComApartment(const ComApartment&) = delete;
-  ComApartment& operator=(const ComApartment&) = delete;
-
- private:
-  bool initialised_;
-};
 
 class Picture {
  public:
