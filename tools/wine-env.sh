@@ -426,9 +426,9 @@ _wine_env_server_restart() {
 wine_folder() {
   _wine_env_tmp
   local dir f
-  _wine_env_seq=$((_wine_env_seq + 1))
-  dir="$WINE_ENV_TMP/run $_wine_env_seq"
-  mkdir -p "$dir"
+  # Named by mktemp, not by the counter: wine_folder is called inside $(...),
+  # where the counter cannot move on for the next call.
+  dir=$(mktemp -d "$WINE_ENV_TMP/run XXXXXX") || return 1
   for f in "$@"; do
     cp -- "$f" "$dir/" || return 1
   done

@@ -3,9 +3,19 @@
 # program (not a DLL image) for the Windows GUI subsystem, version 4.0 or
 # later, importing nothing but Windows system DLLs, so that it runs on a bare
 # system with no MinGW runtime DLL beside it.
-# Usage: pe_check.sh FILE...
+# With --delay-imports PE_IMPORTS_EXE (probe/pe_imports.cpp, run under Wine)
+# the DLLs a program loads only at a function's first call count too: they
+# must be system DLLs as well, and every such function must have the stub
+# that loads its DLL (a slot without one would jump nowhere).
+# Usage: pe_check.sh [--delay-imports PE_IMPORTS_EXE] FILE...
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
+
+PE_IMPORTS=
+if [ "${1:-}" = --delay-imports ]; then
+  PE_IMPORTS=$2
+  shift 2
+fi
 
 OBJDUMP=${OBJDUMP:-i686-w64-mingw32-objdump}
 
@@ -15,9 +25,19 @@ SYSTEM_DLLS+=" advapi32.dll winmm.dll comdlg32.dll shell32.dll comctl32.dll msim
 SYSTEM_DLLS+=" ole32.dll oleaut32.dll version.dll shlwapi.dll "
 
 if [ "$#" -eq 0 ]; then
-  echo "usage: pe_check.sh FILE..." >&2
+  echo "usage: pe_check.sh [--delay-imports PE_IMPORTS_EXE] FILE..." >&2
   exit 2
 fi
+if [ -n "$PE_IMPORTS" ]; then
+  wine_session_start || exit 1
+fi
+
+is_system_dll() {
+  case "$SYSTEM_DLLS" in
+    *" $(printf '%s' "$1" | tr '[:upper:]' '[:lower:]') "*) return 0 ;;
+  esac
+  return 1
+}
 
 for file in "$@"; do
   name=$(basename "$file")
@@ -53,11 +73,7 @@ for file in "$@"; do
   foreign=()
   while IFS= read -r dll; do
     [ -n "$dll" ] || continue
-    lower=$(printf '%s' "$dll" | tr '[:upper:]' '[:lower:]')
-    case "$SYSTEM_DLLS" in
-      *" $lower "*) ;;
-      *) foreign+=("$dll") ;;
-    esac
+    is_system_dll "$dll" || foreign+=("$dll")
   done <<<"$imports"
   if [ -z "$imports" ]; then
     fail "$name: imports Windows system DLLs only" "no import table found"
@@ -65,6 +81,32 @@ for file in "$@"; do
     pass "$name: imports Windows system DLLs only ($(printf '%s ' $imports))"
   else
     fail "$name: imports Windows system DLLs only" "also imports: ${foreign[*]}"
+  fi
+
+  [ -n "$PE_IMPORTS" ] || continue
+  dir=$(wine_folder "$PE_IMPORTS" "$file") || { fail "$name: copied for pe_imports"; continue; }
+  if ! listing=$(cd "$dir" && wine_exec "$(basename "$PE_IMPORTS")" "$name" 2>&1); then
+    fail "$name: pe_imports reads it" "$listing"
+    continue
+  fi
+  listing=$(printf '%s\n' "$listing" | tr -d '\r')
+  delayed=$(printf '%s\n' "$listing" | awk '$1 == "delay" { print $2 }' | sort -u)
+  foreign=()
+  while IFS= read -r dll; do
+    [ -n "$dll" ] || continue
+    is_system_dll "$dll" || foreign+=("$dll")
+  done <<<"$delayed"
+  if [ "${#foreign[@]}" -eq 0 ]; then
+    pass "$name: delay-loads Windows system DLLs only ($(printf '%s ' $delayed))"
+  else
+    fail "$name: delay-loads Windows system DLLs only" "also delay-loads: ${foreign[*]}"
+  fi
+  unbound=$(printf '%s\n' "$listing" | awk '$1 == "delay" && $4 != "bound" { print $2 ":" $3 }')
+  if [ -z "$unbound" ]; then
+    pass "$name: every delay-loaded function has the stub that loads its DLL"
+  else
+    fail "$name: every delay-loaded function has the stub that loads its DLL" \
+      "without one: $(printf '%s ' $unbound)"
   fi
 done
 e2e_finish
