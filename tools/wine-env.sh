@@ -127,16 +127,18 @@ _wine_env_running() {
   [ -n "$state" ] && [ "$state" != Z ]
 }
 
+# The program's own exit status is no failure here: "|| true" keeps a caller
+# under set -e (bench.sh) going, and its cleanup too.
 _wine_env_kill_pid() {
   local pid=$1 i
-  _wine_env_running "$pid" || { wait "$pid" 2>/dev/null; return 0; }
+  _wine_env_running "$pid" || { wait "$pid" 2>/dev/null || true; return 0; }
   kill -TERM "$pid" 2>/dev/null
   for i in $(seq 40); do
     _wine_env_running "$pid" || break
     sleep 0.05
   done
   _wine_env_running "$pid" && kill -KILL "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null || true
   return 0
 }
 
