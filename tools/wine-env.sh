@@ -73,9 +73,15 @@
 #                            so that two test or run commands never build at once
 #   wine_audio_home DIR CAPTURE  make DIR a HOME whose ALSA default device records
 #                            everything played into the raw file CAPTURE; prints DIR
+#   wine_env_reap, wine_env_track_dir, wine_env_track_server  (session-records.sh)
+#                            what a shell killed without its trap left behind
+#                            (its record in build/sessions) is ended at the
+#                            next session start or test run
 
 WINE_ENV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 WINE_ENV_BUILD=${NOCTEVA_BUILD_ROOT:-$WINE_ENV_ROOT/build}
+# shellcheck source=session-records.sh
+source "$WINE_ENV_ROOT/tools/session-records.sh"
 
 # Bumped when the prefix set-up below changes, so old prefixes are redone.
 WINE_ENV_PREFIX_VERSION="nocteva-prefix 1 win32 managed=N"
@@ -102,12 +108,16 @@ _wine_env_tmp() {
   if [ -z "$WINE_ENV_TMP" ] || [ ! -d "$WINE_ENV_TMP" ]; then
     WINE_ENV_TMP=$(mktemp -d "${TMPDIR:-/tmp}/nocteva-wine.XXXXXX")
     _wine_env_own_tmp=1
+    wine_env_track_dir "$WINE_ENV_TMP"
     mkdir -p "$WINE_ENV_TMP/logs"
   fi
 }
 
 # Remembers a started process so that cleanup ends it.
-_wine_env_track() { _wine_env_pids+=("$1"); }
+_wine_env_track() {
+  _wine_env_pids+=("$1")
+  _wine_env_record_pid "$1"
+}
 wine_env_track() { _wine_env_track "$1"; }
 wine_env_untrack() { _wine_env_untrack "$1"; }
 
@@ -144,6 +154,7 @@ _wine_env_kill_pid() {
 
 xvfb_start() {
   _wine_env_tmp
+  [ "${_wine_env_reaped:-0}" = 1 ] || wine_env_reap
   local n pid log ready
   for n in $(seq 90 199); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
@@ -151,6 +162,7 @@ xvfb_start() {
     Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset "$@" \
       </dev/null >"$log" 2>&1 8>&- 9>&- &
     pid=$!
+    _wine_env_record_pid "$pid"
     ready=0
     for _ in $(seq 200); do
       _wine_env_running "$pid" || break
@@ -189,6 +201,7 @@ xephyr_start() {
     DISPLAY=$host Xephyr ":$n" -screen 1280x1024 -screen 1024x768 +xinerama \
       -nolisten tcp -noreset </dev/null >"$log" 2>&1 8>&- 9>&- &
     pid=$!
+    _wine_env_record_pid "$pid"
     heads=0
     for _ in $(seq 200); do
       _wine_env_running "$pid" || break
@@ -235,6 +248,8 @@ wineserver_start() {
   # programs instead of starting again for each one.
   wineserver -f -p </dev/null >"$WINE_ENV_TMP/logs/wineserver.log" 2>&1 8>&- 9>&- &
   _wine_env_server_pid=$!
+  _wine_env_proc_start "$_wine_env_server_pid" &&
+    _wine_env_record server "$_wine_env_server_pid" "$_wine_env_start" "$WINEPREFIX"
   sleep 0.2
   if ! _wine_env_running "$_wine_env_server_pid"; then
     _wine_env_say "wineserver did not start: $(cat "$WINE_ENV_TMP/logs/wineserver.log")"
@@ -319,12 +334,14 @@ wine_env_cleanup() {
     _wine_env_owner=0
     unset NOCTEVA_WINE_SESSION
     exec 9>&-
+    _wine_env_held_prefix=
   fi
   if [ "${_wine_env_own_tmp:-0}" = 1 ] && [ -n "$WINE_ENV_TMP" ]; then
     rm -rf "$WINE_ENV_TMP"
     WINE_ENV_TMP=
     _wine_env_own_tmp=0
   fi
+  _wine_env_record_close
 }
 
 _wine_env_trap() {
@@ -344,6 +361,7 @@ wine_session_start() {
   if [ "${NOCTEVA_WINE_SESSION:-}" = 1 ] && [ -n "${WINEPREFIX:-}" ] &&
      [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
     wine_env_vars
+    wine_env_reap
     return 0
   fi
   _wine_env_own_session "$WINE_ENV_BUILD/wineprefix" _wine_env_display
@@ -391,6 +409,9 @@ _wine_env_own_session() {
       return 1
     fi
   fi
+  # Nobody else uses the prefix now: what dead sessions left on it can go.
+  _wine_env_held_prefix=$WINEPREFIX
+  wine_env_reap
   "$start_display" || return 1
   wineserver_start || return 1
   _wine_env_prefix_fresh=0

@@ -92,6 +92,7 @@ prefix_begin() {
   _package_prefix="$WINE_ENV_BUILD/package-prefixes/$$-$_package_seq"
   rm -rf "$_package_prefix"
   mkdir -p "$(dirname "$_package_prefix")"
+  wine_env_track_dir "$_package_prefix"
   export WINEPREFIX=$_package_prefix
   cp -a "$pristine" "$_package_prefix" || return 1
   rm -f "$_package_prefix/.nocteva-package-ready"
@@ -103,7 +104,7 @@ prefix_begin() {
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   wineserver -f -p </dev/null >"$WINE_ENV_TMP/logs/package-server-$_package_seq.log" 2>&1 7>&- 8>&- 9>&- &
   _package_server_pid=$!
-  wine_env_track "$_package_server_pid"
+  wine_env_track_server "$_package_server_pid" "$_package_prefix"
   # The prefix is ready once a first program of it has run (it also
   # brings up the prefix's own helper processes).
   wine_exec cmd /c exit >/dev/null 2>&1
