@@ -105,6 +105,8 @@ if ! bash "$root/tools/install-deps.sh"; then
 fi
 mkdir -p "$logs"
 build_lock || { tier lock 0 1 "the build tree stayed locked"; finish; }
+# What earlier runs killed without their trap (a ctest timeout) left behind.
+wine_env_reap
 
 if build_tier native "$build/native"; then
   run_tier native "$build/native" -j"$jobs" --timeout 300

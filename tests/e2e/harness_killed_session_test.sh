@@ -88,7 +88,7 @@ lock_holder() {
 # killed_case NAME HOW: HOW is "group" or "script".
 killed_case() {
   local name=$1 how=$2 info="$root/$1.info" pid deadline
-  local script display xvfb server copy_server prefix copy tmp pgid left next_log
+  local script display xvfb server copy_server prefix copy tmp pgid left next_log holder
   # In a process group of its own, as ctest starts a test.
   NOCTEVA_BUILD_ROOT=$root setsid -w bash "$here/harness_killed_session_test.sh" \
     --session "$PROBE" "$info" </dev/null >"$root/$name.log" 2>&1 8>&- 9>&- &
@@ -182,7 +182,9 @@ killed_case() {
   else
     pass "$name: the dead Xvfb's lock file is removed"
   fi
-  if [ -e "/tmp/.X$display-lock" ] || [ ! -e "/tmp/.X11-unix/X$display" ]; then
+  holder=$(lock_holder "$display")
+  if [ ! -e "/tmp/.X11-unix/X$display" ] ||
+     { [ -n "$holder" ] && [ "$holder" != "$xvfb" ] && running "$holder"; }; then
     pass "$name: its X socket is removed (or belongs to a new server)"
   else
     fail "$name: its X socket is removed (or belongs to a new server)" "/tmp/.X11-unix/X$display"
@@ -258,6 +260,12 @@ for p in "$kept_sleep" "$reaped_sleep" "$live_sleep" "$nested_sleep"; do
   wine_stop "$p"
 done
 
+# Whatever a failed reap left of the private tree's sessions ends here.
+leftover=$(grep -lxzF "NOCTEVA_BUILD_ROOT=$root" /proc/[0-9]*/environ 2>/dev/null |
+  sed 's,^/proc/,,; s,/environ$,,' | grep -vx -e "$$" -e "$BASHPID")
+for p in $leftover; do
+  kill -KILL "$p" 2>/dev/null
+done
 rm -rf "$root"
 rmdir "$WINE_ENV_BUILD/killed-session-test" 2>/dev/null
 e2e_finish
