@@ -48,11 +48,39 @@ for p in "${packages[@]}"; do
   installed "$p" || missing+=("$p")
 done
 
+# Another package manager (apt, dpkg, an unattended upgrade) may hold apt's
+# locks. apt waits for the dpkg lock itself (DPkg::Lock::Timeout); the lock
+# of the package lists it does not wait for (apt 2.6), so a run that found it
+# held is tried again, every 5 s, for as long.
+lock_wait=600
+apt_get() {
+  local err code deadline=$((SECONDS + lock_wait)) told=0
+  err=$(mktemp)
+  while :; do
+    code=0
+    "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout="$lock_wait" "$@" 2>"$err" || code=$?
+    if [ "$code" -ne 0 ] && grep -q 'Could not get lock' "$err" &&
+       [ "$SECONDS" -lt "$deadline" ]; then
+      [ "$told" = 1 ] ||
+        echo "install-deps: another package manager holds apt's lock; waiting for it (up to $lock_wait s)" >&2
+      told=1
+      sleep 5
+      continue
+    fi
+    cat "$err" >&2
+    rm -f "$err"
+    return "$code"
+  done
+}
+
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "install-deps: installing ${missing[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  if fuser -s /var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock 2>/dev/null; then
+    echo "install-deps: another package manager is using apt; waiting for its lock (up to $lock_wait s)" >&2
+  fi
+  apt_get update -qq
+  apt_get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 # The Japanese Unix locale: with LANG=ja_JP.UTF-8 Wine takes code page 932
