@@ -11,6 +11,9 @@
 # monitors (1280x1024 and, to its right, 1024x768, with a white window open
 # on the second one) for about 5 seconds, whatever DISPLAY is; screenshot
 # build/screenshot-monitors.png.
+# bash tools/run.sh --settings: "Nocteva.scr /c", the settings dialog, the
+# same way: on the display until the dialog is closed, or on a private Xvfb
+# until it is up and a screenshot of it, build/screenshot-settings.png.
 # bash tools/run.sh --native: the same for the Linux XScreenSaver hack
 # nocteva of the native build (build/native, or $NOCTEVA_BUILD_ROOT/native)
 # in a window of its own: on the current display until Escape or the close
@@ -21,6 +24,52 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root" || exit 1
 # shellcheck source=wine-env.sh
 source "$root/tools/wine-env.sh"
+
+# The settings dialog, Nocteva.scr /c, from a fresh folder holding both
+# programs (FILES). Its title is "<Nocteva>".
+run_settings() {
+  local dir pid xid shot="$build/screenshot-settings.png" code
+  if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+    WINE_ENV_USE_DISPLAY=1 wine_session_start || return 1
+    dir=$(wine_folder "${files[@]}") || return 1
+    wine_start "$dir" Nocteva.scr /c
+    pid=$WINE_PID
+    echo "run: Nocteva.scr /c on $DISPLAY; close the dialog to end it"
+    until wine_wait "$pid" 3600; do :; done
+    echo "run: ended with exit code $WINE_EXIT_CODE"
+    code=$WINE_EXIT_CODE
+    wine_env_cleanup
+    return "$code"
+  fi
+  wine_session_start || return 1
+  dir=$(wine_folder "${files[@]}") || return 1
+  # The pointer in the corner, off the buttons, which light up under it.
+  xdotool mousemove --sync 2 2
+  wine_start "$dir" Nocteva.scr /c
+  pid=$WINE_PID
+  echo "run: Nocteva.scr /c on a private Xvfb ($DISPLAY)"
+  if ! xid=$(x_wait_window "<Nocteva>" 30); then
+    echo "run: the settings dialog did not open" >&2
+    if ! wine_alive "$pid"; then
+      wine_wait "$pid" 0
+      echo "run: Nocteva.scr /c ended with exit code $WINE_EXIT_CODE" >&2
+    fi
+    sed 's/^/  | /' "$WINE_STDOUT" "$WINE_STDERR" | head -n 20 >&2
+    wine_env_cleanup
+    return 1
+  fi
+  # Until the dialog has drawn itself.
+  sleep 2
+  code=0
+  import -silent -window "$xid" "png:$shot" || code=1
+  wine_stop "$pid"
+  wine_env_cleanup
+  if [ "$code" -eq 0 ]; then
+    echo "run: screenshot saved to $shot"
+    echo "$shot"
+  fi
+  return "$code"
+}
 
 # The native hack, when asked for; the Windows run below is untouched by it.
 run_native() {
@@ -70,13 +119,21 @@ run_native() {
   return "$code"
 }
 
-if [ "${1:-}" = --native ]; then
-  run_native
-  exit $?
-fi
-
 monitors=0
-[ "${1:-}" = --monitors ] && monitors=1
+settings=0
+case "${1:-}" in
+  --native)
+    run_native
+    exit $?
+    ;;
+  --monitors) monitors=1 ;;
+  --settings) settings=1 ;;
+  "") ;;
+  *)
+    echo "usage: bash tools/run.sh [--settings | --monitors | --native]" >&2
+    exit 2
+    ;;
+esac
 
 build="$root/build"
 cross="$build/win32"
@@ -99,6 +156,14 @@ program=(Nocteva.dll)
 if [ -f "$cross/bin/Nocteva.scr" ]; then
   files+=("$cross/bin/Nocteva.scr")
   program=(Nocteva.scr /s)
+fi
+if [ "$settings" = 1 ]; then
+  if [ ! -f "$cross/bin/Nocteva.scr" ]; then
+    echo "run: $cross/bin/Nocteva.scr was not built" >&2
+    exit 1
+  fi
+  run_settings
+  exit $?
 fi
 
 if [ "$monitors" = 0 ] && [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
