@@ -12,7 +12,9 @@
 #                              it) started from a fresh folder; RENDERER_PID,
 #                              RENDERER_XID, RENDERER_STDOUT; fails with what it saw
 #   client_geometry            WxH+X+Y of the renderer's client area on screen
-#   e2e_finish                 prints the tally and exits 0 or 1
+#   e2e_finish                 prints the tally and exits 0 or 1; a failed
+#                              script's screenshots and program output are
+#                              kept in build/logs/e2e/SCRIPT_NAME
 #
 # The screensaver host (Nocteva.scr) and its windows:
 #   host_folder SCR [DLL] [FILE...]  fresh folder (path with a space) holding
@@ -329,8 +331,21 @@ preview_child() {
   done | head -n1
 }
 
+# The temporary folder goes with the cleanup; what a failure needs looked at
+# stays in the build tree (a passing run removes an older failure's).
+_e2e_keep_failure() {
+  local keep="$WINE_ENV_BUILD/logs/e2e/$E2E_NAME"
+  rm -rf "$keep"
+  [ "$e2e_failed" -gt 0 ] && [ -n "$WINE_ENV_TMP" ] && [ -d "$WINE_ENV_TMP" ] || return 0
+  mkdir -p "$keep"
+  [ -d "$WINE_ENV_TMP/logs" ] && cp -r "$WINE_ENV_TMP/logs" "$keep/"
+  find "$WINE_ENV_TMP" -name '*.png' -exec cp --backup=numbered -t "$keep" {} + 2>/dev/null
+  echo "$E2E_NAME: screenshots and program output kept in $keep"
+}
+
 e2e_finish() {
   echo "$E2E_NAME: $e2e_passed passed, $e2e_failed failed"
+  _e2e_keep_failure
   wine_env_cleanup
   trap - EXIT
   [ "$e2e_failed" -eq 0 ] && [ "$e2e_passed" -gt 0 ]
