@@ -201,6 +201,10 @@ _wine_env_reap_record() {
         # A build tree of its own (a test's): its dead sessions first.
         [ -d "$a/sessions" ] && (WINE_ENV_BUILD=$a _wine_env_held_prefix='' wine_env_reap)
         rm -rf -- "$a"
+        # And its folder in the build tree (package-prefixes/), once empty.
+        case ${a%/*} in
+          "$WINE_ENV_BUILD"/?*) rmdir -- "${a%/*}" 2>/dev/null ;;
+        esac
         ;;
     esac
   done <"$rec"

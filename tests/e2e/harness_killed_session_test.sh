@@ -190,6 +190,7 @@ killed_case() {
     fail "$name: its X socket is removed (or belongs to a new server)" "/tmp/.X11-unix/X$display"
   fi
   check "$name: the prefix copy is removed" test ! -e "$copy"
+  check "$name: so is the emptied folder of prefix copies" test ! -e "${copy%/*}"
   check "$name: the temporary folder is removed" test ! -e "$tmp"
   check "$name: the session's own prefix is kept" test -f "$prefix/.nocteva-ready"
   expect_eq "$name: no record is left" "" "$(ls "$root/sessions")"
