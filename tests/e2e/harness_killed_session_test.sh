@@ -56,10 +56,11 @@ wine_env_track_dir "$root"
 rm -rf "$root"
 mkdir -p "$root"
 
-# The private tree starts with both prefixes ready, copied from the
-# installer tests' pristine prefix (no wineboot).
+# The private tree starts with both prefixes ready, from the installer
+# tests' pristine prefix (no wineboot): its own pristine prefix as hard links
+# (only ever copied from), its session's prefix as a copy (Wine runs in it).
 if ! pristine=$(_package_pristine) ||
-   ! cp -a "$pristine" "$root/package-prefix" ||
+   ! cp -al "$pristine" "$root/package-prefix" ||
    ! cp -a "$pristine" "$root/wineprefix"; then
   fail "the private build tree's prefixes are made"
   e2e_finish
