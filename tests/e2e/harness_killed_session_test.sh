@@ -224,19 +224,19 @@ mkdir -p "$root/inside" "$root/live inside" "$root/nested/sessions"
 # test's own private tree is): it is reaped before the folder goes.
 echo "pid $nested_sleep $(start_of "$nested_sleep")" >"$root/nested/sessions/$$-2"
 # This shell's pid with another start time: a dead shell whose pid is reused.
-dead="$sessions/$$-1"
+dead_record="$sessions/$$-1"
 {
   echo "pid $kept_sleep 1"
   echo "pid $reaped_sleep $(start_of "$reaped_sleep")"
   echo "dir $outside"
   echo "dir $root/inside"
   echo "dir $root/nested"
-} >"$dead"
-live="$sessions/$$-$(start_of $$)"
+} >"$dead_record"
+live_record="$sessions/$$-$(start_of $$)"
 {
   echo "pid $live_sleep $(start_of "$live_sleep")"
   echo "dir $root/live inside"
-} >"$live"
+} >"$live_record"
 NOCTEVA_BUILD_ROOT=$root bash -c 'source "$1"; wine_env_reap' _ \
   "$WINE_ENV_ROOT/tools/wine-env.sh" </dev/null >/dev/null 2>&1 8>&- 9>&-
 check "reap: a recorded pid now of another start is not ended" running "$kept_sleep"
@@ -253,10 +253,10 @@ else
   fail "reap: a build tree in a removed folder has its dead shells reaped first" "pid $nested_sleep runs"
 fi
 check "reap: that build tree is removed" test ! -e "$root/nested"
-check "reap: the dead shell's record is removed" test ! -e "$dead"
+check "reap: the dead shell's record is removed" test ! -e "$dead_record"
 check "reap: a live shell's process is not ended" running "$live_sleep"
 check "reap: a live shell's folder is kept" test -d "$root/live inside"
-check "reap: a live shell's record is kept" test -f "$live"
+check "reap: a live shell's record is kept" test -f "$live_record"
 rm -rf "$outside"
 for p in "$kept_sleep" "$reaped_sleep" "$live_sleep" "$nested_sleep"; do
   wine_stop "$p"
