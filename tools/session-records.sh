@@ -58,11 +58,15 @@ _wine_env_record() {
     [ -d "$dir" ] || mkdir -p "$dir" 2>/dev/null || return 0
     _wine_env_record_file="$dir/$$-$_wine_env_start"
   fi
-  printf '%s\n' "$*" >>"$_wine_env_record_file"
+  printf '%s\n' "$*" >>"$_wine_env_record_file" 2>/dev/null
+  return 0
 }
 
+# Nothing to record for a process that has already ended; never a failure,
+# so that callers under set -e go on.
 _wine_env_record_pid() {
   _wine_env_proc_start "$1" && _wine_env_record pid "$1" "$_wine_env_start"
+  return 0
 }
 
 wine_env_track_dir() { _wine_env_record dir "$1"; }
@@ -70,6 +74,7 @@ wine_env_track_dir() { _wine_env_record dir "$1"; }
 wine_env_track_server() {
   _wine_env_track "$1"
   _wine_env_proc_start "$1" && _wine_env_record server "$1" "$_wine_env_start" "$2"
+  return 0
 }
 
 # 0 when something the record names is still there: a process, a folder.
@@ -216,6 +221,9 @@ wine_env_reap() {
   _wine_env_reaped=1
   [ -d "$dir" ] || return 0
   (
+    # Each step is best effort (a process may be gone already), also for a
+    # caller under set -e.
+    set +e
     flock -w 120 6 || exit 0
     for rec in "$dir"/*-*; do
       [ -f "$rec" ] || continue
