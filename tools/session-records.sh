@@ -230,6 +230,6 @@ wine_env_reap() {
       _wine_env_record_owner_alive "$rec" && continue
       _wine_env_reap_record "$rec"
     done
-  ) 6>"$dir/.reap.lock"
+  ) 6>"$dir/.reap.lock" || true
   return 0
 }
