@@ -219,7 +219,7 @@ sleeper
 nested_sleep=$SLEEPER
 start_of() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $20 }'; }
 outside=$(mktemp -d "${TMPDIR:-/tmp}/nocteva-reap-outside.XXXXXX")
-mkdir -p "$root/inside" "$root/live inside" "$root/nested/sessions"
+mkdir -p "$root/inside/folder" "$root/inside/beside" "$root/live inside" "$root/nested/sessions"
 # A dead shell of a build tree inside the folder to be removed (as this
 # test's own private tree is): it is reaped before the folder goes.
 echo "pid $nested_sleep $(start_of "$nested_sleep")" >"$root/nested/sessions/$$-2"
@@ -229,7 +229,7 @@ dead_record="$sessions/$$-1"
   echo "pid $kept_sleep 1"
   echo "pid $reaped_sleep $(start_of "$reaped_sleep")"
   echo "dir $outside"
-  echo "dir $root/inside"
+  echo "dir $root/inside/folder"
   echo "dir $root/nested"
 } >"$dead_record"
 live_record="$sessions/$$-$(start_of $$)"
@@ -237,8 +237,11 @@ live_record="$sessions/$$-$(start_of $$)"
   echo "pid $live_sleep $(start_of "$live_sleep")"
   echo "dir $root/live inside"
 } >"$live_record"
-NOCTEVA_BUILD_ROOT=$root bash -c 'source "$1"; wine_env_reap' _ \
-  "$WINE_ENV_ROOT/tools/wine-env.sh" </dev/null >/dev/null 2>&1 8>&- 9>&-
+# Under set -e, as bench.sh runs: the folder left beside the removed one
+# makes the reap's tidying of their parent fail, which must not end it.
+reaped=$(NOCTEVA_BUILD_ROOT=$root bash -c 'set -euo pipefail; source "$1"; wine_env_reap; echo reaped' _ \
+  "$WINE_ENV_ROOT/tools/wine-env.sh" </dev/null 2>/dev/null 8>&- 9>&-)
+expect_eq "reap: under set -e it runs to its end" reaped "$reaped"
 check "reap: a recorded pid now of another start is not ended" running "$kept_sleep"
 if wine_wait "$reaped_sleep" 5; then
   pass "reap: a dead shell's recorded process is ended"
@@ -246,7 +249,8 @@ else
   fail "reap: a dead shell's recorded process is ended" "pid $reaped_sleep runs"
 fi
 check "reap: a folder outside the build tree and the temporary folders is kept" test -d "$outside"
-check "reap: a dead shell's folder in the build tree is removed" test ! -e "$root/inside"
+check "reap: a dead shell's folder in the build tree is removed" test ! -e "$root/inside/folder"
+check "reap: a folder beside it is kept" test -d "$root/inside/beside"
 if wine_wait "$nested_sleep" 5; then
   pass "reap: a build tree in a removed folder has its dead shells reaped first"
 else
