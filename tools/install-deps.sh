@@ -23,7 +23,7 @@ packages=(
   libx11-dev libgl-dev xscreensaver xscreensaver-gl libxml2-utils
   libxft-dev libfreetype-dev fonts-dejavu-core
   locales
-  nsis
+  nsis python3
 )
 
 sudo_cmd=()

@@ -9,6 +9,7 @@
 #include "dialog_gradient.h"
 #include "dialog_layout.h"
 #include "host_resources.h"
+#include "nocteva_version.h"
 #include "settings_dialog.h"
 #include "twips.h"
 #include "win32_ansi_text.h"
@@ -38,7 +39,7 @@ constexpr int kComboHeightTwips = 300;
 
 const char kFormCaption[] = "<Nocteva>";
 const char kCreditText[] = "Nocteva  wire net screensaver  Ver.1.0.0";
-const char kUrlText[] = "https://nocteva.example.org/";
+const char kUrlText[] = NOCTEVA_HOMEPAGE_URL;
 const char* const kSourceTexts[SettingsDialog::kSourceCount] = {
     "なし", "音楽CD", "MP3、WAV"};
 const char kRepeatText[] = "曲目をﾘﾋﾟｰﾄ";

@@ -2,20 +2,28 @@
 ; administrator rights. It puts Nocteva.scr and Nocteva.dll side by side in
 ; a folder the user can write to (the settings file Nocteva.ini lives beside
 ; them), can make Nocteva the screensaver, adds the Start-menu shortcut
-; "Nocteva settings" and registers its uninstaller in the list of programs.
+; "Nocteva settings" ("Nocteva の設定" on a Japanese system) and registers
+; its uninstaller in the list of programs, with publisher and web address.
+; Its pages: Welcome, folder, components, progress, and Finish, which offers
+; to open the settings dialog; the Welcome and Finish pages show the net
+; (assets/installer_picture.bmp).
 ;
 ; Built by the cross build (packaging/CMakeLists.txt):
 ;   makensis -INPUTCHARSET UTF8 -DVERSION=1.0.0 -DVERSION_QUAD=1.0.0.0
+;            -DPUBLISHER=Nocteva -DURL=https://...
 ;            -DSCR=.../Nocteva.scr -DDLL=.../Nocteva.dll -DICON=.../nocteva.ico
+;            -DSIDE_PICTURE=.../installer_picture.bmp
 ;            -DOUTFILE=.../Nocteva-1.0.0-setup.exe nocteva.nsi
+; makensis stores each packaged file's modification time, so the build
+; gives it programs dated at the source date.
 ;
 ; Exit codes: 0 installed or removed, 1 cancelled by the user, 2 stopped
 ; because Nocteva was running and the user (or /S) did not retry.
 
 Unicode true
 
-!ifndef VERSION | VERSION_QUAD | SCR | DLL | ICON | OUTFILE
-  !error "define VERSION, VERSION_QUAD, SCR, DLL, ICON and OUTFILE"
+!ifndef VERSION | VERSION_QUAD | PUBLISHER | URL | SCR | DLL | ICON | SIDE_PICTURE | OUTFILE
+  !error "define VERSION, VERSION_QUAD, PUBLISHER, URL, SCR, DLL, ICON, SIDE_PICTURE and OUTFILE"
 !endif
 
 !include MUI2.nsh
@@ -24,7 +32,10 @@ Unicode true
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Nocteva"
 !define DESKTOP_KEY "Control Panel\Desktop"
-!define SHORTCUT "$SMPROGRAMS\Nocteva settings.lnk"
+; The shortcut's name follows the system's language; an install removes
+; the other language's one, and the uninstaller both.
+!define SHORTCUT_ENGLISH "$SMPROGRAMS\Nocteva settings.lnk"
+!define SHORTCUT_JAPANESE "$SMPROGRAMS\Nocteva の設定.lnk"
 ; SystemParametersInfo: SPI_SETSCREENSAVEACTIVE, SPIF_UPDATEINIFILE | SPIF_SENDCHANGE
 !define SPI_SETSCREENSAVEACTIVE 17
 !define SPIF_UPDATE_AND_SEND 3
@@ -50,7 +61,15 @@ VIFileVersion "${VERSION_QUAD}"
 !define MUI_ABORTWARNING
 !define MUI_COMPONENTSPAGE_NODESC
 !define MUI_FINISHPAGE_NOAUTOCLOSE
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${SIDE_PICTURE}"
+!define MUI_WELCOMEPAGE_TEXT "$(WELCOME_TEXT)"
+; An offer, not a step: the box starts clear.
+!define MUI_FINISHPAGE_RUN "$INSTDIR\Nocteva.scr"
+!define MUI_FINISHPAGE_RUN_PARAMETERS "/c"
+!define MUI_FINISHPAGE_RUN_TEXT "$(FINISH_OPEN_SETTINGS)"
+!define MUI_FINISHPAGE_RUN_NOTCHECKED
 
+!insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
@@ -65,6 +84,7 @@ VIFileVersion "${VERSION_QUAD}"
 !insertmacro MUI_LANGUAGE "Japanese"
 
 VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductName" "Nocteva"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "FileDescription" "Nocteva ${VERSION} setup"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
@@ -73,6 +93,14 @@ LangString SEC_PROGRAMS ${LANG_ENGLISH} "Nocteva (screensaver and settings)"
 LangString SEC_PROGRAMS ${LANG_JAPANESE} "Nocteva (スクリーンセーバーと設定)"
 LangString SEC_SELECT ${LANG_ENGLISH} "Make Nocteva the screensaver"
 LangString SEC_SELECT ${LANG_JAPANESE} "Nocteva をスクリーンセーバーにする"
+LangString WELCOME_TEXT ${LANG_ENGLISH} "Setup will install Nocteva ${VERSION}, a screensaver: a rotating wire net drawn in dim blue lines on a black screen.$\r$\n$\r$\nNocteva is installed for you alone and needs no administrator rights.$\r$\n$\r$\n$_CLICK"
+LangString WELCOME_TEXT ${LANG_JAPANESE} "Nocteva ${VERSION} をインストールします。黒い画面に青い線の網が回るスクリーンセーバーです。$\r$\n$\r$\nこのユーザーだけにインストールされ、管理者の権限は要りません。$\r$\n$\r$\n$_CLICK"
+LangString FINISH_OPEN_SETTINGS ${LANG_ENGLISH} "Open Nocteva's settings (background music)"
+LangString FINISH_OPEN_SETTINGS ${LANG_JAPANESE} "Nocteva の設定 (BGM) を開く"
+LangString SHORTCUT ${LANG_ENGLISH} "${SHORTCUT_ENGLISH}"
+LangString SHORTCUT ${LANG_JAPANESE} "${SHORTCUT_JAPANESE}"
+LangString SHORTCUT_DESCRIPTION ${LANG_ENGLISH} "Choose the background music of the Nocteva screensaver"
+LangString SHORTCUT_DESCRIPTION ${LANG_JAPANESE} "Nocteva スクリーンセーバーの BGM を選びます"
 LangString MSG_IN_USE ${LANG_ENGLISH} "Nocteva is running (the screensaver, its preview or its settings dialog), so its files cannot be replaced or removed now.$\r$\n$\r$\nClose it, then choose Retry."
 LangString MSG_IN_USE ${LANG_JAPANESE} "Nocteva が実行中です (スクリーンセーバー、プレビューまたは設定ダイアログ)。いまはファイルを置き換えることも削除することもできません。$\r$\n$\r$\nNocteva を閉じてから [再試行] を選んでください。"
 LangString MSG_DELETE_SETTINGS ${LANG_ENGLISH} "Also delete your Nocteva settings (Nocteva.ini)?"
@@ -139,11 +167,16 @@ Section "$(SEC_PROGRAMS)" SecPrograms
   File "/oname=Nocteva.scr" "${SCR}"
   File "/oname=Nocteva.dll" "${DLL}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
-  CreateShortcut "${SHORTCUT}" "$INSTDIR\Nocteva.scr" "/c" "$INSTDIR\Nocteva.scr" 0
+  Delete "${SHORTCUT_ENGLISH}"
+  Delete "${SHORTCUT_JAPANESE}"
+  CreateShortcut "$(SHORTCUT)" "$INSTDIR\Nocteva.scr" "/c" "$INSTDIR\Nocteva.scr" 0 \
+    SW_SHOWNORMAL "" "$(SHORTCUT_DESCRIPTION)"
 
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Nocteva"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\Nocteva.scr,0"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "URLInfoAbout" "${URL}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
@@ -183,7 +216,8 @@ Section "Uninstall"
 
   Delete "$INSTDIR\Nocteva.scr"
   Delete "$INSTDIR\Nocteva.dll"
-  Delete "${SHORTCUT}"
+  Delete "${SHORTCUT_ENGLISH}"
+  Delete "${SHORTCUT_JAPANESE}"
   ; The settings go only when the user says so; a silent uninstall keeps them.
   ${If} ${FileExists} "$INSTDIR\Nocteva.ini"
     MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 "$(MSG_DELETE_SETTINGS)" /SD IDNO IDNO keep_settings

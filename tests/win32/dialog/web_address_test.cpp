@@ -13,6 +13,7 @@
 
 #include "host_settings.h"
 #include "import_spy.h"
+#include "nocteva_version.h"
 #include "recording_profile.h"
 #include "win32_settings_form.h"
 
@@ -123,7 +124,7 @@ TEST(WebAddress, ALeftClickOnItOpensItThroughTheShell) {
     const ShellCall& call = shellCalls[0];
     EXPECT_EQ(window, call.owner);
     EXPECT_EQ("open", call.verb);
-    EXPECT_EQ("https://nocteva.example.org/", call.file);
+    EXPECT_EQ(NOCTEVA_HOMEPAGE_URL, call.file);
     EXPECT_EQ("", call.parameters);
     EXPECT_EQ("", call.folder);
     EXPECT_EQ(SW_SHOWNORMAL, call.show);
