@@ -24,7 +24,9 @@ if [ -z "${1:-}" ] && [ -n "$(git -C "$root" status --porcelain --untracked-file
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/nocteva-reproducible.XXXXXX")
+# Kept when the check fails, for a look at both builds.
 trap 'rm -rf -- "$work"' EXIT
+keep_work() { trap - EXIT; say "both builds are kept in $work"; }
 # name | clone folder | umask | TZ | LANG
 builds=(
   "first build|$work/a/nocteva|022|UTC|C.UTF-8"
@@ -46,6 +48,7 @@ build() {
           bash tools/package.sh) >"$log" 2>&1; then
     tail -n 30 "$log"
     say "NOT reproducible: the $name failed (log above)"
+    keep_work
     exit 1
   fi
 }
@@ -68,10 +71,12 @@ files=(
 for f in "${files[@]}"; do
   if [ ! -f "$first/$f" ] || [ ! -f "$second/$f" ]; then
     say "NOT reproducible: $(basename "$f") is missing from a build"
+    keep_work
     exit 1
   fi
   if ! difference=$(cmp -- "$first/$f" "$second/$f" 2>&1); then
-    say "NOT reproducible: $(basename "$f") differs between the two builds (${difference#"$first/$f" })"
+    say "NOT reproducible: $(basename "$f") differs between the two builds (from ${difference##* differ: } on)"
+    keep_work
     exit 1
   fi
   printf '%10s bytes  %s  %s\n' "$(stat -c %s "$first/$f")" \
@@ -92,10 +97,11 @@ sys.exit(1 if wrong else 0)
 EOF
 then
   say "NOT reproducible: the archive's entries are not dated at the commit"
+  keep_work
   exit 1
 fi
 say "SHA256SUMS of both builds:"
 cat -- "$first/build/dist/SHA256SUMS"
 cmp -s -- "$first/build/dist/SHA256SUMS" "$second/build/dist/SHA256SUMS" ||
-  { say "NOT reproducible: the two SHA256SUMS differ"; exit 1; }
+  { say "NOT reproducible: the two SHA256SUMS differ"; keep_work; exit 1; }
 say "reproducible: commit $commit, two builds in two folders give the same ${#files[@]} files ($(($(date +%s) - started)) s)"
