@@ -14,8 +14,9 @@
 ;            -DSCR=.../Nocteva.scr -DDLL=.../Nocteva.dll -DICON=.../nocteva.ico
 ;            -DSIDE_PICTURE=.../installer_picture.bmp
 ;            -DOUTFILE=.../Nocteva-1.0.0-setup.exe nocteva.nsi
-; makensis stores each packaged file's modification time, so the build
-; gives it programs dated at the source date.
+; makensis stores the modification time of each file the installer unpacks
+; (the programs, and the side picture Modern UI unpacks for its pages), so
+; the build gives it copies dated at the source date.
 ;
 ; Exit codes: 0 installed or removed, 1 cancelled by the user, 2 stopped
 ; because Nocteva was running and the user (or /S) did not retry.
