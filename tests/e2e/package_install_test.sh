@@ -1,26 +1,34 @@
 #!/usr/bin/env bash
 # A silent install (/S) by the real installer, each case in a fresh private
 # prefix: Nocteva.scr and Nocteva.dll in the install folder byte for byte as
-# built, the uninstaller beside them, the list-of-programs entry and the
-# screensaver selection read back with reg query, the Start-menu shortcut
-# "Nocteva settings" to Nocteva.scr /c; the installed Nocteva.scr /s runs
-# and ends on Escape; a silent uninstall then leaves none of it. Once in the
-# default folder, once in a folder whose path holds a blank and Japanese
+# built, the uninstaller beside them, the list-of-programs entry (with the
+# build's publisher and web address) and the screensaver selection read
+# back with reg query, the Start-menu shortcut to Nocteva.scr /c with its
+# description, named in the system's language ("Nocteva settings", and
+# "Nocteva の設定" under code page 932) and no shortcut of the other
+# language's name; the installed Nocteva.scr /s runs and ends on Escape; a
+# silent uninstall then leaves none of it. Once in the default folder under
+# an English locale, once in a folder whose path holds a blank and Japanese
 # characters (a user named "山田 太郎", under the Japanese locale).
-# Usage: package_install_test.sh SETUP_EXE VERSION NOCTEVA_SCR NOCTEVA_DLL WINDOW_PROBE_EXE
+# Usage: package_install_test.sh SETUP_EXE VERSION PUBLISHER URL NOCTEVA_SCR NOCTEVA_DLL WINDOW_PROBE_EXE
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/package_lib.sh"
 SETUP=$1
 VERSION=$2
-HOST=$3
-RENDERER=$4
-PROBE=$5
+PUBLISHER=$3
+URL=$4
+HOST=$5
+RENDERER=$6
+PROBE=$7
 
-# name | install folder given with /D= (- for the default) | LANG
+ENGLISH_SHORTCUT="Nocteva settings"
+JAPANESE_SHORTCUT="Nocteva の設定"
+# name | install folder given with /D= (- for the default) | LANG | ANSI code
+# page | the shortcut's name | its description | the other language's name
 cases=(
-  "default folder|-|"
-  "folder of user 山田 太郎|C:\\users\\山田 太郎\\AppData\\Local\\Programs\\Nocteva|ja_JP.UTF-8"
+  "default folder|-|C.UTF-8|1252|$ENGLISH_SHORTCUT|Choose the background music of the Nocteva screensaver|$JAPANESE_SHORTCUT"
+  "folder of user 山田 太郎|C:\\users\\山田 太郎\\AppData\\Local\\Programs\\Nocteva|ja_JP.UTF-8|932|$JAPANESE_SHORTCUT|Nocteva スクリーンセーバーの BGM を選びます|$ENGLISH_SHORTCUT"
 )
 
 # What the list of programs shows as the size: whole KB of each file.
@@ -34,12 +42,14 @@ estimated_size() {
 
 package_begin
 for row in "${cases[@]}"; do
-  IFS='|' read -r name folder lang <<<"$row"
+  IFS='|' read -r name folder lang codepage shortcut description other_shortcut <<<"$row"
   if ! prefix_begin "$lang"; then
     fail "$name: a fresh private prefix"
     prefix_end
     continue
   fi
+  expect_eq "$name: Windows's ANSI code page is $codepage" "$codepage" \
+    "$(kv acp "$(probe codepage)")"
   args=(/S)
   if [ "$folder" = - ]; then
     win=$(win_cmd_echo '%LOCALAPPDATA%')'\Programs\Nocteva'
@@ -65,6 +75,8 @@ for row in "${cases[@]}"; do
     "$PACKAGE_UNINSTALL_KEY|DisplayName|REG_SZ|Nocteva"
     "$PACKAGE_UNINSTALL_KEY|DisplayVersion|REG_SZ|$VERSION"
     "$PACKAGE_UNINSTALL_KEY|DisplayIcon|REG_SZ|$win\\Nocteva.scr,0"
+    "$PACKAGE_UNINSTALL_KEY|Publisher|REG_SZ|$PUBLISHER"
+    "$PACKAGE_UNINSTALL_KEY|URLInfoAbout|REG_SZ|$URL"
     "$PACKAGE_UNINSTALL_KEY|InstallLocation|REG_SZ|$win"
     "$PACKAGE_UNINSTALL_KEY|UninstallString|REG_SZ|\"$win\\uninstall.exe\""
     "$PACKAGE_UNINSTALL_KEY|QuietUninstallString|REG_SZ|\"$win\\uninstall.exe\" /S"
@@ -80,16 +92,21 @@ for row in "${cases[@]}"; do
       "$(reg_type "$key" "$vname") $(reg_value "$key" "$vname")"
   done
 
-  lnk=$(start_menu_shortcut)
+  lnk=$(start_menu_shortcut "$shortcut")
   if [ -f "$lnk" ]; then
-    pass "$name: the Start-menu shortcut \"Nocteva settings\" exists"
+    pass "$name: the Start-menu shortcut \"$shortcut\" exists"
     check "$name: the shortcut's target is the installed Nocteva.scr" \
       lnk_has_ansi "$lnk" "$win\\Nocteva.scr"
     check "$name: the shortcut's argument is /c" lnk_has_counted "$lnk" /c
     check "$name: the shortcut starts in the install folder" lnk_has_counted "$lnk" "$win"
+    check "$name: the shortcut's description is '$description'" \
+      lnk_has_counted "$lnk" "$description"
   else
-    fail "$name: the Start-menu shortcut \"Nocteva settings\" exists" "no $lnk"
+    fail "$name: the Start-menu shortcut \"$shortcut\" exists" \
+      "the Start menu holds: $(ls -- "$(dirname "$lnk")" 2>&1 | tr '\n' ';')"
   fi
+  check "$name: there is no shortcut \"$other_shortcut\"" \
+    test ! -e "$(start_menu_shortcut "$other_shortcut")"
 
   run_installed "$dir" "$name"
 

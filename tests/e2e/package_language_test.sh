@@ -10,10 +10,10 @@ source "$(dirname "$0")/package_lib.sh"
 SETUP=$1
 PROBE=$2
 
-# name | locale | caption of the installer's window (Modern UI appends a blank)
+# name | locale | caption of the installer's window on its first page, the Welcome page
 cases=(
-  "English system|C.UTF-8|Nocteva Setup "
-  "Japanese system|ja_JP.UTF-8|Nocteva セットアップ "
+  "English system|C.UTF-8|Nocteva Setup"
+  "Japanese system|ja_JP.UTF-8|Nocteva セットアップ"
 )
 
 package_begin

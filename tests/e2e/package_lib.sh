@@ -25,7 +25,8 @@
 #                              SETUP_EXIT_CODE
 #   run_uninstaller DIR        runs DIR/uninstall.exe /S and waits for the
 #                              copy it runs from %TEMP% (Un.exe) to end
-#   start_menu_shortcut        Unix path of "Nocteva settings.lnk"
+#   start_menu_shortcut [NAME] Unix path of the Start-menu shortcut NAME.lnk
+#                              (default "Nocteva settings")
 #   lnk_has_ansi LNK TEXT      0 when the shell link holds TEXT in the ANSI code
 #                              page, NUL-ended (its target's local path)
 #   lnk_has_counted LNK TEXT   0 when it holds TEXT as a counted UTF-16 string
@@ -33,6 +34,20 @@
 #   run_installed DIR NAME     Nocteva.scr /s from DIR: the renderer's window
 #                              comes, Escape held as a person holds it, both
 #                              programs end (checks under NAME)
+#
+# The installer's pages, read through window_probe by the window's handle
+# (its caption changes from page to page):
+#   setup_children HWND        the probe's child lines of the installer's
+#                              window (the text of a line break in a title
+#                              continues on the next line)
+#   setup_line HWND TEXT       the child line of the visible child titled TEXT;
+#                              fails when there is none
+#   wait_setup_text HWND TEXT SECONDS  0 once a visible child is titled TEXT
+#   setup_picture_geom HWND    WxH+X+Y of the page's visible bitmap control
+#   child_geom LINE            WxH+X+Y of a child line's rectangle
+#   press_line LINE            the pointer to the middle of that child, a
+#                              moment's rest, the left button down about
+#                              100 ms, up
 
 PACKAGE_UNINSTALL_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Nocteva'
 PACKAGE_DESKTOP_KEY='HKCU\Control Panel\Desktop'
@@ -236,7 +251,63 @@ lnk_has_counted() {
 start_menu_shortcut() {
   local programs
   programs=$(win_cmd_echo '%APPDATA%')'\Microsoft\Windows\Start Menu\Programs'
-  printf '%s/Nocteva settings.lnk\n' "$(unix_path "$programs")"
+  printf '%s/%s.lnk\n' "$(unix_path "$programs")" "${1:-Nocteva settings}"
+}
+
+setup_children() {
+  probe children "hwnd=$1" | tr -d '\r'
+}
+
+setup_line() {
+  local hwnd=$1 text=$2 line
+  while IFS= read -r line; do
+    case "$line" in
+      "child="*" visible=1 "*"title=$text")
+        printf '%s\n' "$line"
+        return 0
+        ;;
+    esac
+  done < <(setup_children "$hwnd")
+  return 1
+}
+
+wait_setup_text() {
+  local deadline
+  deadline=$(($(date +%s%N) + $3 * 1000000000))
+  until setup_line "$1" "$2" >/dev/null; do
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# A static control showing a bitmap has the style SS_BITMAP (0x0E) in its
+# low five bits.
+setup_picture_geom() {
+  local line style
+  while IFS= read -r line; do
+    case "$line" in "child="*" class=Static "*" visible=1 "*) ;; *) continue ;; esac
+    style=$(field style "$line")
+    if [ $((style & 0x1f)) -eq 14 ]; then
+      child_geom "$line"
+      return 0
+    fi
+  done < <(setup_children "$1")
+  return 1
+}
+
+child_geom() {
+  local l t r b
+  l=$(field left "$1"); t=$(field top "$1"); r=$(field right "$1"); b=$(field bottom "$1")
+  printf '%dx%d+%d+%d\n' $((r - l)) $((b - t)) "$l" "$t"
+}
+
+press_line() {
+  local x y
+  x=$((($(field left "$1") + $(field right "$1")) / 2))
+  y=$((($(field top "$1") + $(field bottom "$1")) / 2))
+  xdotool mousemove --sync "$x" "$y" || return 1
+  sleep 0.15
+  xdotool mousedown 1 && sleep 0.1 && xdotool mouseup 1
 }
 
 run_installed() {

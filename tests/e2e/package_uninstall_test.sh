@@ -5,7 +5,8 @@
 # Nocteva.ini is kept byte for byte (a silent uninstall never asks to delete
 # it), and SCRNSAVE.EXE is reset only while it still names this copy of
 # Nocteva (in the long or the short form of its path); a screensaver the user
-# chose since stays selected.
+# chose since stays selected. The shortcut goes under either language's
+# name: an install under the Japanese locale named it "Nocteva の設定".
 # Usage: package_uninstall_test.sh SETUP_EXE NOCTEVA_SCR WINDOW_PROBE_EXE
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -37,7 +38,7 @@ short_path() {
 package_begin
 for row in "${cases[@]}"; do
   IFS='|' read -r name before after <<<"$row"
-  if ! prefix_begin; then
+  if ! prefix_begin C.UTF-8; then
     fail "$name: a fresh private prefix"
     prefix_end
     continue
@@ -49,6 +50,8 @@ for row in "${cases[@]}"; do
   lnk=$(start_menu_shortcut)
   check "$name: the install left Nocteva.scr" cmp -- "$HOST" "$dir/Nocteva.scr"
   check "$name: the install left the shortcut" test -f "$lnk"
+  japanese_lnk=$(start_menu_shortcut "Nocteva の設定")
+  cp -- "$lnk" "$japanese_lnk"
   printf '[Section]\r\nBGM\x8B\xE6\x95\xAA=0\r\n' >"$dir/Nocteva.ini"
   kept=$(wine_folder)/kept.ini
   cp -- "$dir/Nocteva.ini" "$kept"
@@ -74,6 +77,7 @@ for row in "${cases[@]}"; do
     "$(ls -- "$dir" 2>/dev/null | tr '\n' ' ' | sed 's/ $//')"
   check "$name: Nocteva.ini is kept byte for byte" cmp -- "$kept" "$dir/Nocteva.ini"
   check "$name: the shortcut is gone" test ! -e "$lnk"
+  check "$name: the Japanese-named shortcut is gone" test ! -e "$japanese_lnk"
   check "$name: the uninstall key is gone" reg_key_absent "$PACKAGE_UNINSTALL_KEY"
   if [ "$after" = - ]; then
     check "$name: SCRNSAVE.EXE is reset" reg_value_absent "$PACKAGE_DESKTOP_KEY" SCRNSAVE.EXE

@@ -5,7 +5,9 @@
 # that same folder, replaces the programs, keeps Nocteva.ini byte for byte
 # and updates the version in the list of programs. While the installed
 # screensaver runs, a silent install refuses (exit code 2) and changes
-# nothing; once the screensaver has ended, the same install succeeds.
+# nothing; once the screensaver has ended, the same install succeeds, and
+# the shortcut an earlier install made under the Japanese locale ("Nocteva
+# の設定") gives way to this one's English "Nocteva settings".
 # Usage: package_upgrade_test.sh SETUP_EXE VERSION NOCTEVA_SCR NOCTEVA_DLL WINDOW_PROBE_EXE
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -26,7 +28,7 @@ write_settings() {
 }
 
 package_begin
-if ! prefix_begin; then
+if ! prefix_begin C.UTF-8; then
   fail "a fresh private prefix"
   e2e_finish
 fi
@@ -77,6 +79,8 @@ else
 fi
 
 printf 'an earlier Nocteva.dll\r\n' >"$dir/Nocteva.dll"
+japanese_lnk=$(start_menu_shortcut "Nocteva の設定")
+printf 'an earlier shortcut\r\n' >"$japanese_lnk"
 run_setup "$SETUP" /S
 expect_eq "the upgrade succeeds" 0 "$SETUP_EXIT_CODE"
 check "Nocteva.scr in '$WIN' is the build's" cmp -- "$HOST" "$dir/Nocteva.scr"
@@ -89,6 +93,7 @@ expect_eq "the listed folder is still '$WIN'" "$WIN" \
 expect_eq "the screensaver is the copy in '$WIN'" "$WIN\\Nocteva.scr" \
   "$(reg_value "$PACKAGE_DESKTOP_KEY" SCRNSAVE.EXE)"
 check "the shortcut is made again" test -f "$lnk"
+check "the Japanese-named shortcut of the earlier install is gone" test ! -e "$japanese_lnk"
 default=$(unix_path "$(win_cmd_echo '%LOCALAPPDATA%')\\Programs\\Nocteva")
 check "nothing went to the default folder" test ! -e "$default"
 prefix_end

@@ -30,9 +30,11 @@
 //   children TITLE              the child windows of the top-level window
 //                               TITLE, all levels, one line each:
 //                               "child=HWND parent=HWND class=C left=L top=T
-//                               right=R bottom=B visible=V style=S title=TEXT"
-//                               (screen rectangles; the title last, as it may
-//                               hold blanks), then count=N
+//                               right=R bottom=B visible=V style=S
+//                               [checked=K] title=TEXT" (screen rectangles;
+//                               checked, BM_GETCHECK's answer, for windows of
+//                               class Button only; the title last, as it may
+//                               hold blanks and line breaks), then count=N
 //   msgbox TITLE                the message box (dialog class #32770) titled
 //                               TITLE: caption, text (its static control
 //                               0xFFFF; a line break as the two characters
@@ -56,7 +58,9 @@
 //                               foreground=HWND (the foreground window, of
 //                               whatever process)
 //
-// Numbers on the command line are decimal or 0x-prefixed hexadecimal.
+// Numbers on the command line are decimal or 0x-prefixed hexadecimal. A
+// TITLE of the form hwnd=NUMBER names the window with that handle instead,
+// for a window whose caption changes (found=0 once it is gone).
 //
 // The "window" command gives the harness's own tests a program whose
 // behaviour is known: a plain GDI window of class "ProbeWindow", client area
@@ -119,7 +123,14 @@ int Usage() {
 }
 
 HWND FindOrReport(const char* title) {
-  HWND window = FindWindowA(nullptr, title);
+  HWND window = nullptr;
+  long long handle = 0;
+  if (std::strncmp(title, "hwnd=", 5) == 0 && ParseNumber(title + 5, &handle)) {
+    window = reinterpret_cast<HWND>(static_cast<UINT_PTR>(handle));
+    if (!IsWindow(window)) window = nullptr;
+  } else {
+    window = FindWindowA(nullptr, title);
+  }
   PrintInt("found", window ? 1 : 0);
   return window;
 }
@@ -318,15 +329,22 @@ BOOL CALLBACK PrintChild(HWND child, LPARAM data) {
   GetClassNameA(child, className, sizeof className);
   RECT rect = {};
   GetWindowRect(child, &rect);
+  char checked[32] = {};
+  if (lstrcmpiA(className, "Button") == 0) {
+    DWORD_PTR state = 0;
+    SendMessageTimeoutA(child, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 2000, &state);
+    std::snprintf(checked, sizeof checked, "checked=%lu ",
+                  static_cast<unsigned long>(state));
+  }
   std::printf("child=0x%08lx parent=0x%08lx class=%s left=%ld top=%ld right=%ld "
-              "bottom=%ld visible=%d style=0x%08lx title=%s\n",
+              "bottom=%ld visible=%d style=0x%08lx %stitle=%s\n",
               static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(child)),
               static_cast<unsigned long>(
                   reinterpret_cast<UINT_PTR>(GetAncestor(child, GA_PARENT))),
               className, rect.left, rect.top, rect.right, rect.bottom,
               IsWindowVisible(child) ? 1 : 0,
               static_cast<unsigned long>(GetWindowLongA(child, GWL_STYLE)),
-              WindowTextUtf8(child).c_str());
+              checked, WindowTextUtf8(child).c_str());
   return TRUE;
 }
 

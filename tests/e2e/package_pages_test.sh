@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# The installer as a person runs it, each case in a fresh private prefix
+# under its locale: the Welcome page comes first, with Nocteva's own side
+# picture (the net: mostly black, dim blue lines, no red anywhere, unlike
+# the stock picture); Return leads through the folder and components pages
+# and the install; the Finish page offers to open the settings with a box
+# that starts clear; a click ticks it, a click on Finish ends the installer
+# and the installed Nocteva.scr /c opens the settings dialog. The pages are
+# read through window_probe's child texts, in English under an English
+# locale and in Japanese under the Japanese one.
+# Usage: package_pages_test.sh SETUP_EXE WINDOW_PROBE_EXE
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/package_lib.sh"
+SETUP=$1
+PROBE=$2
+
+# name | locale | first caption | welcome | folder | components | installed |
+# finish | the settings offer | Finish button
+cases=(
+  "English|C.UTF-8|Nocteva Setup|Welcome to Nocteva Setup|Choose Install Location|Choose Components|Installation Complete|Completing Nocteva Setup|Open Nocteva's settings (background music)|&Finish"
+  "Japanese|ja_JP.UTF-8|Nocteva セットアップ|Nocteva セットアップへようこそ|インストール先の選択|構成要素の選択|インストールの完了|Nocteva セットアップの完了|Nocteva の設定 (BGM) を開く|完了(&F)"
+)
+# The net's lines: no red, blue about twice the green.
+NET_BLUE='r <= 10 && b >= 25 && b >= 1.5 * g'
+BLACK='r == 0 && g == 0 && b == 0'
+SOME_RED='r > 10'
+
+# next_page HWND XID NAME TEXT: Return held on the installer's window, then
+# the page titled TEXT within 30 s.
+next_page() {
+  if ! x_hold_key "$2" Return; then
+    fail "$3: xdotool could focus the installer"
+    return 1
+  fi
+  if wait_setup_text "$1" "$4" 30; then
+    pass "$3: Return leads to the page '$4'"
+  else
+    fail "$3: Return leads to the page '$4'" "$(setup_children "$1" | grep ' visible=1 ' | sed 's/.* title=//')"
+    return 1
+  fi
+}
+
+# pages_case NAME CAPTION WELCOME FOLDER COMPONENTS INSTALLED FINISH OFFER
+# FINISH_BUTTON: one run through the pages; returns early where the next
+# step cannot be taken.
+pages_case() {
+  local name=$1 caption=$2 welcome=$3 folder=$4 components=$5 installed=$6
+  local finish=$7 offer=$8 finish_button=$9 info hwnd xid geom shot area line
+  wine_start "$(dirname "$SETUP")" "$(basename "$SETUP")"
+  setup_pid=$WINE_PID
+  if ! xid=$(x_wait_window "$caption" 30) || ! info=$(probe_wait_found "$caption" 10); then
+    fail "$name: the installer's window '$caption' comes up" \
+      "visible windows: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' ';')"
+    return 1
+  fi
+  pass "$name: the installer's window '$caption' comes up"
+  hwnd=$(kv hwnd "$info")
+
+  if wait_setup_text "$hwnd" "$welcome" 10; then
+    pass "$name: the first page is the Welcome page '$welcome'"
+  else
+    fail "$name: the first page is the Welcome page '$welcome'" \
+      "$(setup_children "$hwnd" | grep ' visible=1 ' | sed 's/.* title=//')"
+    return 1
+  fi
+  if setup_line "$hwnd" "$folder" >/dev/null; then
+    fail "$name: the folder page is not shown yet" "'$folder' is visible"
+  else
+    pass "$name: the folder page is not shown yet"
+  fi
+
+  if geom=$(setup_picture_geom "$hwnd"); then
+    pass "$name: the Welcome page shows a picture ($geom)"
+    shot="$WINE_ENV_TMP/welcome-$name.png"
+    x_screenshot "$shot"
+    IFS='x+' read -r w h _ _ <<<"$geom"
+    area=$((w * h))
+    expect_ge "$name: the picture is mostly black, as the net's background" \
+      $((area * 6 / 10)) "$(img_count "$shot" "$geom" "$BLACK")"
+    expect_ge "$name: the picture holds the net's dim blue lines" \
+      $((area / 20)) "$(img_count "$shot" "$geom" "$NET_BLUE")"
+    expect_eq "$name: no pixel of the picture has red in it" 0 \
+      "$(img_count "$shot" "$geom" "$SOME_RED")"
+  else
+    fail "$name: the Welcome page shows a picture" "no visible bitmap control"
+  fi
+
+  wait_foreground "$caption" || fail "$name: the installer is in the foreground"
+  next_page "$hwnd" "$xid" "$name" "$folder" || return 1
+  next_page "$hwnd" "$xid" "$name" "$components" || return 1
+  next_page "$hwnd" "$xid" "$name" "$installed" || return 1
+  next_page "$hwnd" "$xid" "$name" "$finish" || return 1
+
+  if ! line=$(setup_line "$hwnd" "$offer"); then
+    fail "$name: the Finish page offers '$offer'" \
+      "$(setup_children "$hwnd" | grep ' visible=1 ' | sed 's/.* title=//')"
+    return 1
+  fi
+  pass "$name: the Finish page offers '$offer'"
+  expect_eq "$name: the offer is a check box" Button "$(field class "$line")"
+  expect_eq "$name: its box starts clear" 0 "$(field checked "$line")"
+  press_line "$line" || fail "$name: xdotool could click the box"
+  local deadline=$(($(date +%s%N) + 5000000000))
+  until [ "$(field checked "$(setup_line "$hwnd" "$offer")")" = 1 ]; do
+    [ "$(date +%s%N)" -lt "$deadline" ] || break
+    sleep 0.1
+  done
+  expect_eq "$name: a click ticks the box" 1 "$(field checked "$(setup_line "$hwnd" "$offer")")"
+
+  if ! line=$(setup_line "$hwnd" "$finish_button"); then
+    fail "$name: the Finish page has the button '$finish_button'"
+    return 1
+  fi
+  press_line "$line" || fail "$name: xdotool could click Finish"
+  if wine_wait "$setup_pid" 30; then
+    pass "$name: Finish ends the installer"
+    expect_eq "$name: its exit code is 0" 0 "$WINE_EXIT_CODE"
+  else
+    fail "$name: Finish ends the installer" "still running"
+  fi
+  if info=$(probe_wait_found "$DIALOG_TITLE" 30); then
+    pass "$name: the settings dialog $DIALOG_TITLE opens"
+    expect_eq "$name: its window is Nocteva.scr's" "Nocteva.scr" \
+      "$(probe processes | tr -d '\r' | sed -n "s/^process=$(kv pid "$info") //p")"
+    # Closed as its close box would close it; ending the prefix ends it anyway.
+    probe post "$DIALOG_TITLE" 0x10 0 0 >/dev/null
+    check "$name: the settings dialog closes" probe_wait_gone "$DIALOG_TITLE" 10
+  else
+    fail "$name: the settings dialog $DIALOG_TITLE opens"
+  fi
+}
+
+package_begin
+for row in "${cases[@]}"; do
+  IFS='|' read -r name locale caption welcome folder components installed finish offer finish_button <<<"$row"
+  if ! prefix_begin "$locale"; then
+    fail "$name: a fresh private prefix"
+    prefix_end
+    continue
+  fi
+  setup_pid=
+  pages_case "$name" "$caption" "$welcome" "$folder" "$components" "$installed" \
+    "$finish" "$offer" "$finish_button"
+  prefix_end
+  if [ -n "$setup_pid" ]; then
+    wine_wait "$setup_pid" 10 || wine_stop "$setup_pid"
+  fi
+done
+e2e_finish
