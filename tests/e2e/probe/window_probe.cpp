@@ -32,9 +32,10 @@
 //                               "child=HWND parent=HWND class=C left=L top=T
 //                               right=R bottom=B visible=V style=S
 //                               [checked=K] title=TEXT" (screen rectangles;
-//                               checked, BM_GETCHECK's answer, for windows of
-//                               class Button only; the title last, as it may
-//                               hold blanks and line breaks), then count=N
+//                               checked, BM_GETCHECK's answer, for check boxes
+//                               and radio buttons (class Button) only; the
+//                               title last, as it may hold blanks and line
+//                               breaks), then count=N
 //   msgbox TITLE                the message box (dialog class #32770) titled
 //                               TITLE: caption, text (its static control
 //                               0xFFFF; a line break as the two characters
@@ -329,8 +330,13 @@ BOOL CALLBACK PrintChild(HWND child, LPARAM data) {
   GetClassNameA(child, className, sizeof className);
   RECT rect = {};
   GetWindowRect(child, &rect);
+  // Only check boxes and radio buttons are asked their state.
   char checked[32] = {};
-  if (lstrcmpiA(className, "Button") == 0) {
+  const LONG buttonType = GetWindowLongA(child, GWL_STYLE) & BS_TYPEMASK;
+  const bool checkable = buttonType == BS_CHECKBOX || buttonType == BS_AUTOCHECKBOX ||
+                         buttonType == BS_RADIOBUTTON || buttonType == BS_3STATE ||
+                         buttonType == BS_AUTO3STATE || buttonType == BS_AUTORADIOBUTTON;
+  if (lstrcmpiA(className, "Button") == 0 && checkable) {
     DWORD_PTR state = 0;
     SendMessageTimeoutA(child, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 2000, &state);
     std::snprintf(checked, sizeof checked, "checked=%lu ",
