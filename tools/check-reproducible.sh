@@ -8,9 +8,10 @@
 # differs, with its name and where it differs.
 #
 # The second build differs from the first in everything the packages must
-# not depend on: the clone's folder (another path, of another length, with a
-# blank in it), the clock (it runs later), the umask, the time zone and the
-# locale. Neither build has SOURCE_DATE_EPOCH set, so both take the time from
+# not depend on: the clone's folder (another path from its first letters on,
+# of another length, with blanks in it: tools that sort by path or make
+# names of it show it), the clock (it runs later), the umask, the time zone
+# and the locale. Neither build has SOURCE_DATE_EPOCH set, so both take the time from
 # the commit; the archive's entries must carry that time.
 #
 # Prints each file's size and SHA-256 and, last, "reproducible: ..." or
@@ -24,13 +25,14 @@ if [ -z "${1:-}" ] && [ -n "$(git -C "$root" status --porcelain --untracked-file
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/nocteva-reproducible.XXXXXX")
+other=$(mktemp -d "${TMPDIR:-/tmp}/A second place for a Nocteva build.XXXXXX")
 # Kept when the check fails, for a look at both builds.
-trap 'rm -rf -- "$work"' EXIT
-keep_work() { trap - EXIT; say "both builds are kept in $work"; }
+trap 'rm -rf -- "$work" "$other"' EXIT
+keep_work() { trap - EXIT; say "the builds are kept in $work and $other"; }
 # name | clone folder | umask | TZ | LANG
 builds=(
   "first build|$work/a/nocteva|022|UTC|C.UTF-8"
-  "second build|$work/second build in a longer folder/nocteva copy|077|Asia/Tokyo|ja_JP.UTF-8"
+  "second build|$other/in a longer folder/nocteva copy|077|Asia/Tokyo|ja_JP.UTF-8"
 )
 
 say() { echo "check-reproducible: $*"; }
