@@ -8,10 +8,11 @@
 # differs, with its name and where it differs.
 #
 # The second build differs from the first in everything the packages must
-# not depend on: the clone's folder (another path from its first letters on,
-# of another length, with blanks in it: tools that sort by path or make
-# names of it show it), the clock (it runs later), the umask, the time zone
-# and the locale. Neither build has SOURCE_DATE_EPOCH set, so both take the time from
+# not depend on: the clone's folder (another path from its first letters
+# on, of another length, with blanks in it; the first under $TMPDIR or /tmp,
+# the second under /var/tmp, so that the two sort on either side of the
+# system's /usr, as a linker that orders its input files by path shows),
+# the clock (it runs later), the umask, the time zone and the locale. Neither build has SOURCE_DATE_EPOCH set, so both take the time from
 # the commit; the archive's entries must carry that time.
 #
 # Prints each file's size and SHA-256 and, last, "reproducible: ..." or
@@ -25,7 +26,9 @@ if [ -z "${1:-}" ] && [ -n "$(git -C "$root" status --porcelain --untracked-file
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/nocteva-reproducible.XXXXXX")
-other=$(mktemp -d "${TMPDIR:-/tmp}/A second place for a Nocteva build.XXXXXX")
+other_root=/var/tmp
+[ -d "$other_root" ] && [ -w "$other_root" ] || other_root=${TMPDIR:-/tmp}
+other=$(mktemp -d "$other_root/A second place for a Nocteva build.XXXXXX")
 # Kept when the check fails, for a look at both builds.
 trap 'rm -rf -- "$work" "$other"' EXIT
 keep_work() { trap - EXIT; say "the builds are kept in $work and $other"; }
