@@ -14,6 +14,14 @@
 # GNU ld drops the jump stubs of an import library that nothing names
 # directly, and a delayed function's first call goes through its stub; so
 # each listed function is also named to the linker (-u), which keeps it.
+#
+# No path of the build tree may reach the program. ld lays out the import
+# tables of all import libraries sorted by the libraries' paths as it opened
+# them, so the folder is given to it relative to where the link runs (the
+# target's build folder with make, the top build folder with Ninja): the
+# delay-import libraries then sort before the system's, wherever the tree
+# lies. dlltool names the library's members after the output name it is
+# given, so it gets the bare file name, in the library's folder.
 find_program(NOCTEVA_DLLTOOL NAMES i686-w64-mingw32-dlltool REQUIRED)
 
 function(nocteva_delay_import target dll)
@@ -29,13 +37,19 @@ function(nocteva_delay_import target dll)
     CONTENT "LIBRARY \"${dll}.dll\"\nEXPORTS\n${exports}" @ONLY)
   # dlltool leaves its temporary objects in the current folder.
   add_custom_command(OUTPUT ${lib}
-    COMMAND ${NOCTEVA_DLLTOOL} -k --input-def ${def} --output-delaylib ${lib}
+    COMMAND ${NOCTEVA_DLLTOOL} -k --input-def ${dll}.def --output-delaylib lib${dll}.a
     DEPENDS ${def}
     WORKING_DIRECTORY ${dir}
     COMMENT "Delay-import library of ${dll} for ${target}"
     VERBATIM)
   add_custom_target(${target}_delay_${dll} DEPENDS ${lib})
   add_dependencies(${target} ${target}_delay_${dll})
-  target_link_directories(${target} PRIVATE ${dir})
+  if(CMAKE_GENERATOR MATCHES "Ninja")
+    set(link_dir ${CMAKE_BINARY_DIR})
+  else()
+    get_target_property(link_dir ${target} BINARY_DIR)
+  endif()
+  file(RELATIVE_PATH relative_dir ${link_dir} ${dir})
+  target_link_options(${target} PRIVATE "-L${relative_dir}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${lib})
 endfunction()
