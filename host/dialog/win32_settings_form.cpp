@@ -38,7 +38,8 @@ constexpr int kComboVisibleItems = 10;
 constexpr int kComboHeightTwips = 300;
 
 const char kFormCaption[] = "<Nocteva>";
-const char kCreditText[] = "Nocteva  wire net screensaver  Ver.1.0.0";
+const char kCreditText[] =
+    "Nocteva  wire net screensaver  Ver." NOCTEVA_VERSION_SHORT;
 const char kUrlText[] = NOCTEVA_HOMEPAGE_URL;
 const char* const kSourceTexts[SettingsDialog::kSourceCount] = {
     "なし", "音楽CD", "MP3、WAV"};
