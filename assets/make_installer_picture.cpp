@@ -11,8 +11,6 @@
 // native test assets.installer_picture checks that the two still agree:
 //   cmake --build build/native --target make_installer_picture
 //   build/native/bin/make_installer_picture assets/installer_picture.bmp
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <GL/gl.h>
 
 #include <cstdint>
@@ -21,6 +19,7 @@
 #include <vector>
 
 #include "net_scene.h"
+#include "pbuffer_context.h"
 #include "projection.h"
 #include "renderer_settings.h"
 
@@ -36,44 +35,6 @@ constexpr int kPictureHeight = 314;
 constexpr float kSceneTime = 0.0f;
 constexpr int kStripLeft = (kScreenWidth - kPictureWidth) / 2;
 constexpr int kStripTop = kScreenHeight / 2 - kPictureHeight * 2 / 5;
-
-// Makes a compatibility context current on a pbuffer of the screen's size;
-// an empty text on success, otherwise what failed.
-std::string UseScreenSizedContext() {
-  const auto getPlatformDisplay =
-      reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-          eglGetProcAddress("eglGetPlatformDisplayEXT"));
-  if (getPlatformDisplay == nullptr) return "EGL has no eglGetPlatformDisplayEXT";
-  const EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA,
-                                                EGL_DEFAULT_DISPLAY, nullptr);
-  if (display == EGL_NO_DISPLAY) return "no display on Mesa's surfaceless platform";
-  EGLint major = 0;
-  EGLint minor = 0;
-  if (!eglInitialize(display, &major, &minor)) return "eglInitialize failed";
-  if (!eglBindAPI(EGL_OPENGL_API)) return "EGL cannot bind desktop OpenGL";
-  const EGLint configAttributes[] = {
-      EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-      EGL_RED_SIZE,     8,               EGL_GREEN_SIZE,      8,
-      EGL_BLUE_SIZE,    8,               EGL_DEPTH_SIZE,      16,
-      EGL_NONE};
-  EGLConfig config = nullptr;
-  EGLint configCount = 0;
-  if (!eglChooseConfig(display, configAttributes, &config, 1, &configCount) ||
-      configCount < 1)
-    return "no EGL config with an RGB pbuffer and a depth buffer";
-  const EGLint surfaceAttributes[] = {EGL_WIDTH, kScreenWidth, EGL_HEIGHT,
-                                      kScreenHeight, EGL_NONE};
-  const EGLSurface surface = eglCreatePbufferSurface(display, config, surfaceAttributes);
-  if (surface == EGL_NO_SURFACE) return "eglCreatePbufferSurface failed";
-  const EGLint contextAttributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                      EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
-                                      EGL_NONE};
-  const EGLContext context =
-      eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
-  if (context == EGL_NO_CONTEXT) return "no OpenGL compatibility context";
-  if (!eglMakeCurrent(display, surface, surface, context)) return "eglMakeCurrent failed";
-  return std::string();
-}
 
 void PutLittleEndian(std::vector<uint8_t>& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
@@ -122,7 +83,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_installer_picture OUTPUT.bmp\n");
     return 2;
   }
-  const std::string failure = UseScreenSizedContext();
+  const std::string failure = MakePbufferContextCurrent(kScreenWidth, kScreenHeight);
   if (!failure.empty()) {
     std::fprintf(stderr, "make_installer_picture: %s\n", failure.c_str());
     return 1;

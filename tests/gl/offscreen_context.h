@@ -1,7 +1,5 @@
-// OffscreenContext: the GL test programs' rendering context, an OpenGL
-// compatibility context of Mesa's surfaceless EGL platform drawing into a
-// pbuffer of kWidth x kHeight RGB pixels with a 16-bit depth buffer. No
-// display server is needed.
+// OffscreenContext: the GL test programs' rendering context, the surfaceless
+// pbuffer context of pbuffer_context.h at kWidth x kHeight pixels.
 //
 // UseOffscreenContext() creates the context on its first call and makes it
 // current; it returns an empty text when the context is current, otherwise

@@ -4,33 +4,14 @@
 // its own folder:
 //   command_line=<GetCommandLineA(), byte for byte>
 //   module=<GetModuleFileNameA of itself>
-// then opens a plain window titled "NoctevaVC" and runs until that window is
-// closed (WM_CLOSE, Escape) or 60 s have passed, so a forgotten one never
-// outlives its test.
+// then opens the stand-ins' "NoctevaVC" window.
 #include <windows.h>
 
 #include <string>
 
+#include "stand_in_renderer_window.h"
+
 namespace {
-
-constexpr UINT_PTR kLifetimeTimer = 1;
-
-LRESULT CALLBACK RecordingWindowProc(HWND window, UINT message, WPARAM wParam,
-                                     LPARAM lParam) {
-  switch (message) {
-    case WM_KEYDOWN:
-      if (wParam == VK_ESCAPE) DestroyWindow(window);
-      return 0;
-    case WM_TIMER:
-      if (wParam == kLifetimeTimer) DestroyWindow(window);
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-    default:
-      return DefWindowProcA(window, message, wParam, lParam);
-  }
-}
 
 // Writes the record beside the program; false when it could not.
 bool RecordStart() {
@@ -57,22 +38,5 @@ bool RecordStart() {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   if (!RecordStart()) return 1;
-  WNDCLASSA windowClass = {};
-  windowClass.lpfnWndProc = RecordingWindowProc;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
-  windowClass.lpszClassName = "RecordingRenderer";
-  if (!RegisterClassA(&windowClass)) return 1;
-  HWND window = CreateWindowExA(0, "RecordingRenderer", "NoctevaVC",
-                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 200, 320,
-                                240, nullptr, nullptr, instance, nullptr);
-  if (!window) return 1;
-  SetTimer(window, kLifetimeTimer, 60000, nullptr);
-  MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-  return 0;
+  return RunStandInRendererWindow(instance, "RecordingRenderer");
 }

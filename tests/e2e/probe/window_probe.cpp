@@ -123,6 +123,18 @@ int Usage() {
   return 2;
 }
 
+// The window that has the keyboard focus in the thread of window (0 when
+// none or when the thread cannot be asked).
+void PrintFocus(HWND window) {
+  GUITHREADINFO thread = {};
+  thread.cbSize = sizeof thread;
+  const DWORD threadId = GetWindowThreadProcessId(window, nullptr);
+  PrintHex("focus", GetGUIThreadInfo(threadId, &thread)
+                        ? static_cast<unsigned long>(
+                              reinterpret_cast<UINT_PTR>(thread.hwndFocus))
+                        : 0ul);
+}
+
 HWND FindOrReport(const char* title) {
   HWND window = nullptr;
   long long handle = 0;
@@ -185,13 +197,7 @@ int Find(const char* title) {
   GetWindowThreadProcessId(window, &processId);
   PrintInt("pid", processId);
   PrintInt("foreground", GetForegroundWindow() == window ? 1 : 0);
-  GUITHREADINFO thread = {};
-  thread.cbSize = sizeof thread;
-  const DWORD threadId = GetWindowThreadProcessId(window, nullptr);
-  PrintHex("focus", GetGUIThreadInfo(threadId, &thread)
-                        ? static_cast<unsigned long>(
-                              reinterpret_cast<UINT_PTR>(thread.hwndFocus))
-                        : 0ul);
+  PrintFocus(window);
   return 0;
 }
 
@@ -375,8 +381,6 @@ BOOL CALLBACK PrintButton(HWND child, LPARAM data) {
 }
 
 int Foreground() {
-  GUITHREADINFO thread = {};
-  thread.cbSize = sizeof thread;
   HWND window = GetForegroundWindow();
   PrintInt("found", window ? 1 : 0);
   if (!window) return 1;
@@ -385,11 +389,7 @@ int Foreground() {
   GetClassNameA(window, className, sizeof className);
   Print("class", className);
   Print("title", WindowTextUtf8(window).c_str());
-  const DWORD threadId = GetWindowThreadProcessId(window, nullptr);
-  PrintHex("focus", GetGUIThreadInfo(threadId, &thread)
-                        ? static_cast<unsigned long>(
-                              reinterpret_cast<UINT_PTR>(thread.hwndFocus))
-                        : 0ul);
+  PrintFocus(window);
   return 0;
 }
 
