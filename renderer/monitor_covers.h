@@ -17,11 +17,7 @@ struct ScreenRect {
   int32_t bottom = 0;
 
   bool IsEmpty() const { return right <= left || bottom <= top; }
-  bool operator==(const ScreenRect& other) const {
-    return left == other.left && top == other.top && right == other.right &&
-           bottom == other.bottom;
-  }
-  bool operator!=(const ScreenRect& other) const { return !(*this == other); }
+  bool operator==(const ScreenRect&) const = default;
 };
 
 // The rectangles that need a cover, in the order of `monitors`.

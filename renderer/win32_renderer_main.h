@@ -1,7 +1,8 @@
 // RunRenderer: the renderer program from start to exit. Creates the window
 // "NoctevaVC" through the given WindowApi, covers the other monitors in black,
 // builds the net, then draws frame after frame until Escape is down or a
-// WM_QUIT arrives, and tears down in the reverse order. A failed window set-up is shown in an "ERROR" message box.
+// WM_QUIT arrives, and tears down in the reverse order. A failed window
+// set-up is shown in an "ERROR" message box.
 // Returns the process exit code, 0 in every case.
 #pragma once
 

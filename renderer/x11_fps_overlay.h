@@ -24,8 +24,6 @@
 
 class FpsOverlay {
  public:
-  static constexpr int kMargin = 10;
-
   explicit FpsOverlay(Display* display);
   ~FpsOverlay();
   FpsOverlay(const FpsOverlay&) = delete;
@@ -34,6 +32,7 @@ class FpsOverlay {
   void Draw(const char* text, int length, int width, int height) const;
 
  private:
+  static constexpr int kMargin = 10;
   static constexpr int kFirstGlyph = 32;
   static constexpr int kGlyphCount = 95;
 

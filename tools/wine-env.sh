@@ -68,6 +68,12 @@
 #   img_count FILE GEOM COND   number of pixels whose r, g, b (0-255) satisfy the
 #                            awk condition COND, e.g. 'r == 0 && g == 0 && b == 0'
 #   img_pixel FILE X Y       "r g b" of one pixel
+#   img_pixels FILE GEOM     "x y r g b" of every pixel of FILE's GEOM (WxH+X+Y),
+#                            x and y counted from GEOM's corner
+#   img_bbox FILE GEOM COND  "X Y W H" of the smallest rectangle that holds
+#                            every pixel of FILE's GEOM whose r, g, b satisfy
+#                            the awk condition COND, in FILE's coordinates;
+#                            empty when there is none
 #   img_diff_count A B [GEOM]  number of pixels that differ between two screenshots
 #   build_lock               hold the build tree's lock (fd 8) until this shell ends,
 #                            so that two test or run commands never build at once
@@ -575,6 +581,24 @@ img_histogram() {
 img_count() {
   img_histogram "$1" "$2" |
     awk -v total=0 "{ r = \$2; g = \$3; b = \$4; if ($3) total += \$1 } END { print total }"
+}
+
+# Pixel lines of ImageMagick's txt: format look like
+#   "12,34: (0,52,102)  #003466  srgb(0,52,102)".
+img_pixels() {
+  convert "$1" -crop "$2" +repage -alpha off -depth 8 txt:- |
+    sed -n 's/^\([0-9]*\),\([0-9]*\): *( *\([0-9]*\), *\([0-9]*\), *\([0-9]*\)[,)].*/\1 \2 \3 \4 \5/p'
+}
+
+img_bbox() {
+  local file=$1 geom=$2 ox oy
+  ox=$(echo "$geom" | cut -d+ -f2)
+  oy=$(echo "$geom" | cut -d+ -f3)
+  img_pixels "$file" "$geom" |
+    awk -v ox="$ox" -v oy="$oy" "{ x = \$1; y = \$2; r = \$3; g = \$4; b = \$5
+      if ($3) { if (n++ == 0 || x < x0) x0 = x; if (x > x1) x1 = x
+                if (n == 1 || y < y0) y0 = y; if (y > y1) y1 = y } }
+      END { if (n) print x0 + ox, y0 + oy, x1 - x0 + 1, y1 - y0 + 1 }"
 }
 
 img_pixel() {

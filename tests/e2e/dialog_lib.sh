@@ -158,9 +158,8 @@ expected_ini() {
 }
 
 row_counts() {
-  convert "$1" -crop "$2" +repage -alpha off -depth 8 txt:- |
-    sed -n 's/^\([0-9]*\),\([0-9]*\): *( *\([0-9]*\), *\([0-9]*\), *\([0-9]*\)[,)].*/\2 \3 \4 \5/p' |
-    awk "{ y = \$1; r = \$2; g = \$3; b = \$4; if (!(y in n)) n[y] = 0; if ($3) n[y]++ }
+  img_pixels "$1" "$2" |
+    awk "{ y = \$2; r = \$3; g = \$4; b = \$5; if (!(y in n)) n[y] = 0; if ($3) n[y]++ }
          END { for (y in n) print y, n[y] }" | sort -n
 }
 

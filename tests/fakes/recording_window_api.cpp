@@ -8,8 +8,6 @@ namespace {
 constexpr char kCoverClass[] = "NoctevaCover";
 
 RecordedWindowCalls record;
-HWND rendererWindow = nullptr;  // the first window created
-bool classRecorded = false;
 
 void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Log(const char* format, ...) {
@@ -30,9 +28,8 @@ ATOM WINAPI RegisterClassRecorded(const WNDCLASSA* windowClass) {
   if (IsCoverClass(windowClass->lpszClassName)) {
     record.coverClass = *windowClass;
     if (Fails(FailingStep::kRegisterCoverClass)) return 0;
-  } else if (!classRecorded) {
+  } else {
     record.windowClass = *windowClass;
-    classRecorded = true;
   }
   if (Fails(FailingStep::kRegisterClass)) return 0;
   return ::RegisterClassA(windowClass);
@@ -64,17 +61,6 @@ HWND WINAPI CreateWindowRecorded(DWORD exStyle, LPCSTR className,
                                  int width, int height, HWND parent, HMENU menu,
                                  HINSTANCE instance, LPVOID param) {
   Log("CreateWindowExA(%s)", className);
-  const bool first = record.windows.empty();
-  if (first) {
-    record.exStyle = exStyle;
-    record.style = style;
-    record.className = className;
-    record.title = title;
-    record.x = x;
-    record.y = y;
-    record.width = width;
-    record.height = height;
-  }
   HWND window = nullptr;
   if (!Fails(FailingStep::kCreateWindow) &&
       !(IsCoverClass(className) && Fails(FailingStep::kCreateCover))) {
@@ -83,7 +69,6 @@ HWND WINAPI CreateWindowRecorded(DWORD exStyle, LPCSTR className,
   }
   record.windows.push_back(
       {className, title, exStyle, style, x, y, width, height, parent, window});
-  if (first) rendererWindow = window;
   return window;
 }
 
@@ -168,7 +153,7 @@ BOOL WINAPI SwapBuffersRecorded(HDC dc) {
   const BOOL result = ::SwapBuffers(dc);
   ++record.swaps;
   if (record.swaps == 1) Log("SwapBuffers(first)");
-  if (record.onSwap) record.onSwap(rendererWindow, record.swaps);
+  if (record.onSwap) record.onSwap(record.Renderer().handle, record.swaps);
   return result;
 }
 
@@ -191,10 +176,8 @@ BOOL WINAPI EnumDisplayMonitorsRecorded(HDC dc, LPCRECT clip,
   Log("EnumDisplayMonitors");
   if (record.monitors.empty())
     return ::EnumDisplayMonitors(dc, clip, callback, data);
-  // A copy: the callback may not see a list that a hook changes meanwhile.
-  const std::vector<RECT> monitors = record.monitors;
-  for (size_t i = 0; i < monitors.size(); ++i) {
-    RECT rect = monitors[i];
+  for (size_t i = 0; i < record.monitors.size(); ++i) {
+    RECT rect = record.monitors[i];
     if (!callback(reinterpret_cast<HMONITOR>(i + 1), dc, &rect, data)) break;
   }
   return TRUE;
@@ -218,8 +201,6 @@ RecordedWindowCalls& ResetRecordedWindowCalls(FailingStep failing,
   record = RecordedWindowCalls{};
   record.failing = failing;
   record.acceptDisplayMode = acceptDisplayMode;
-  rendererWindow = nullptr;
-  classRecorded = false;
   return record;
 }
 

@@ -58,21 +58,18 @@ struct RecordedWindowCalls {
   // One entry per call, e.g. "ShowCursor(0)", "CreateWindowExA(GLWindow)",
   // "DestroyWindow(NoctevaCover)" (the class the window was created with).
   std::vector<std::string> log;
-  WNDCLASSA windowClass{};    // the first class registered (the renderer's)
+  WNDCLASSA windowClass{};    // the renderer's class
   WNDCLASSA coverClass{};     // the class "NoctevaCover", when registered
   DEVMODEA displayMode{};
   DWORD displayModeFlags = 0;
-  // The first window created (the renderer's):
-  DWORD exStyle = 0;
-  DWORD style = 0;
-  std::string className;
-  std::string title;
-  int x = 0, y = 0, width = 0, height = 0;
   std::vector<CreatedWindow> windows;  // every creation, in order
   std::vector<HWND> destroyed;         // every DestroyWindow, in order
   PIXELFORMATDESCRIPTOR pixelFormat{};
   std::vector<MessageBoxCall> messageBoxes;
   int swaps = 0;
+
+  // The renderer's window: the first one created. Only once one was.
+  const CreatedWindow& Renderer() const { return windows.front(); }
 
   std::function<void(HWND)> onShow;
   std::function<void(HWND, int swapNumber)> onSwap;

@@ -63,15 +63,17 @@ TEST(RendererProgram, FullScreenWhenTheModeIsAccepted) {
   EXPECT_EQ(r.displayMode.dmBitsPerPel, 16u);
   EXPECT_EQ(r.displayMode.dmFields, 0x1C0000u);
 
-  EXPECT_EQ(r.className, "GLWindow");
-  EXPECT_EQ(r.title, "NoctevaVC");
-  EXPECT_EQ(r.style,
+  ASSERT_FALSE(r.windows.empty());
+  const CreatedWindow& window = r.Renderer();
+  EXPECT_EQ(window.className, "GLWindow");
+  EXPECT_EQ(window.title, "NoctevaVC");
+  EXPECT_EQ(window.style,
             static_cast<DWORD>(WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN));
-  EXPECT_EQ(r.exStyle, static_cast<DWORD>(WS_EX_APPWINDOW));
-  EXPECT_EQ(r.x, 0);
-  EXPECT_EQ(r.y, 0);
-  EXPECT_EQ(r.width, 1024);
-  EXPECT_EQ(r.height, 768);
+  EXPECT_EQ(window.exStyle, static_cast<DWORD>(WS_EX_APPWINDOW));
+  EXPECT_EQ(window.x, 0);
+  EXPECT_EQ(window.y, 0);
+  EXPECT_EQ(window.width, 1024);
+  EXPECT_EQ(window.height, 768);
 
   // One hide, after the window is up and before the first frame.
   EXPECT_EQ(Count(r.log, "ShowCursor(0)"), 1);
@@ -125,13 +127,15 @@ TEST(RendererProgram, CentredWindowWhenTheModeIsRefused) {
   EXPECT_EQ(RunRenderer(RecordingWindowApi()), 0);
 
   const RecordedWindowCalls& r = RecordedCalls();
-  EXPECT_EQ(r.style, static_cast<DWORD>(WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS |
-                                        WS_CLIPCHILDREN));
-  EXPECT_EQ(r.exStyle, 0x40200u);
+  ASSERT_FALSE(r.windows.empty());
+  const CreatedWindow& window = r.Renderer();
+  EXPECT_EQ(window.style, static_cast<DWORD>(WS_OVERLAPPEDWINDOW |
+                                             WS_CLIPSIBLINGS | WS_CLIPCHILDREN));
+  EXPECT_EQ(window.exStyle, 0x40200u);
   const int left = GetSystemMetrics(SM_CXSCREEN) / 2 - 512;
   const int top = GetSystemMetrics(SM_CYSCREEN) / 2 - 384;
-  EXPECT_EQ(r.x, left);
-  EXPECT_EQ(r.y, top);
+  EXPECT_EQ(window.x, left);
+  EXPECT_EQ(window.y, top);
   EXPECT_EQ(outer.left, left);
   EXPECT_EQ(outer.top, top);
   EXPECT_EQ(outer.right - outer.left, 1024);
@@ -439,7 +443,7 @@ TEST(RendererCovers, WindowedFallbackLeavesThePrimaryToTheWindow) {
   EXPECT_EQ(covers[0].y, second.top);
   EXPECT_EQ(covers[0].width, 1024);
   EXPECT_EQ(covers[0].height, 768);
-  EXPECT_EQ(RecordedCalls().style,
+  EXPECT_EQ(RecordedCalls().Renderer().style,
             static_cast<DWORD>(WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS |
                                WS_CLIPCHILDREN));
 }
@@ -535,8 +539,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // WM_DISPLAYCHANGE, sent as the system sends it to top-level windows: a
-// monitor that comes gets a cover, one that moves gets it moved, one that
-// goes takes its cover with it.
+// monitor that comes gets a cover, one that moves gets a new cover in its
+// new place, one that goes takes its cover with it.
 TEST(RendererCovers, FollowTheMonitorsOnADisplayChange) {
   RecordedWindowCalls& calls =
       ResetRecordedWindowCalls(FailingStep::kNone, true);

@@ -1,9 +1,9 @@
 // The renderer's window procedure and that of the monitor covers, called
-// directly with each message they handle. The program's import of DefWindowProcA is pointed at a spy for the
-// duration of a test, so the test sees which messages reach default
-// processing (Wine's own default processing of the screen-saver and
-// monitor-power commands does nothing visible, so only this shows that they
-// are swallowed).
+// directly with each message they handle. The program's import of
+// DefWindowProcA is pointed at a spy for the duration of a test, so the test
+// sees which messages reach default processing (Wine's own default processing
+// of the screen-saver and monitor-power commands does nothing visible, so only
+// this shows that they are swallowed).
 #include <windows.h>
 
 #include <gtest/gtest.h>

@@ -8,7 +8,6 @@ set -uo pipefail
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 HACK=$1
-USAGE='usage: nocteva [--window | --window-id ID | --root] [--display NAME] [--delay MICROSECONDS] [--fps] [--help]'
 
 x11_begin
 glx_display=$DISPLAY
@@ -33,7 +32,7 @@ expect_refusal() {
   expect_eq "$desc: exit code" 1 "$WINE_EXIT_CODE"
   expect_eq "$desc: message" "$message" "$(sed -n 1p "$HACK_STDERR")"
   if [ "$usage" = usage ]; then
-    expect_eq "$desc: usage line" "$USAGE" "$(sed -n 2p "$HACK_STDERR")"
+    expect_eq "$desc: usage line" "$HACK_USAGE" "$(sed -n 2p "$HACK_STDERR")"
     expect_eq "$desc: nothing more on stderr" 2 "$(wc -l <"$HACK_STDERR")"
   else
     expect_eq "$desc: nothing more on stderr" 1 "$(wc -l <"$HACK_STDERR")"

@@ -11,7 +11,6 @@ set -uo pipefail
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 HACK=$1
-USAGE='usage: nocteva [--window | --window-id ID | --root] [--display NAME] [--delay MICROSECONDS] [--fps] [--help]'
 
 x11_begin -extension GLX
 bare_display=$DISPLAY
@@ -28,7 +27,7 @@ for help in --help -help; do
     continue
   fi
   expect_eq "$help: exit code 0" 0 "$WINE_EXIT_CODE"
-  expect_eq "$help: the usage line first on stdout" "$USAGE" "$(sed -n 1p "$HACK_STDOUT")"
+  expect_eq "$help: the usage line first on stdout" "$HACK_USAGE" "$(sed -n 1p "$HACK_STDOUT")"
   expect_eq "$help: a line of help for each option" \
     "--window --window-id --root --display --delay --fps --help" \
     "$(sed -n 's/^  \(--[a-z-]*\).*/\1/p' "$HACK_STDOUT" | tr '\n' ' ' | sed 's/ $//')"

@@ -174,8 +174,8 @@ if [ -n "$hack" ]; then
   pass "-select 1: the daemon starts nocteva again"
   started="$started $hack"
   second_window=$(daemon_window "$hack")
-  window_lit "$second_window" 10 ||
-    fail "the second nocteva draws on the daemon's window ($second_window)"
+  check "the second nocteva draws on the daemon's window ($second_window)" \
+    window_lit "$second_window" 10
 else
   fail "-select 1: the daemon starts nocteva again" "$(tail -n 8 "$daemon_log")"
   hack=$first

@@ -13,14 +13,14 @@
 #                             TEST_WINDOW_ID, TEST_WINDOW_PID
 #   window_lit ID SECONDS     0 once window ID shows a pixel with blue in it
 #   window_shot ID FILE       PNG of what window ID shows
-#   img_bbox FILE GEOM COND   "X Y W H" of the smallest rectangle that holds
-#                             every pixel of FILE's GEOM (WxH+X+Y) whose r, g,
-#                             b satisfy the awk condition COND, in FILE's
-#                             coordinates; empty when there is none
 #   hack_finish               removes the cleanup dirs, prints the tally, exits
+#   HACK_USAGE                the hack's usage line
 
 # shellcheck source=../e2e/lib.sh
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../e2e" && pwd)/lib.sh"
+
+# shellcheck disable=SC2034  # used by the scripts that source this file
+HACK_USAGE='usage: nocteva [--window | --window-id ID | --root] [--display NAME] [--delay MICROSECONDS] [--fps] [--help]'
 
 _x11_dirs=()
 
@@ -78,20 +78,6 @@ test_window() {
 
 window_shot() {
   import -silent -window "$1" "png:$2"
-}
-
-# Pixel lines of ImageMagick's txt: format look like
-#   "12,34: (0,52,102)  #003466  srgb(0,52,102)".
-img_bbox() {
-  local file=$1 geom=$2 ox oy
-  ox=$(echo "$geom" | cut -d+ -f2)
-  oy=$(echo "$geom" | cut -d+ -f3)
-  convert "$file" -crop "$geom" +repage -alpha off -depth 8 txt:- |
-    sed -n 's/^\([0-9]*\),\([0-9]*\): *( *\([0-9]*\), *\([0-9]*\), *\([0-9]*\)[,)].*/\1 \2 \3 \4 \5/p' |
-    awk -v ox="$ox" -v oy="$oy" "{ x = \$1; y = \$2; r = \$3; g = \$4; b = \$5
-      if ($3) { if (n++ == 0 || x < x0) x0 = x; if (x > x1) x1 = x
-                if (n == 1 || y < y0) y0 = y; if (y > y1) y1 = y } }
-      END { if (n) print x0 + ox, y0 + oy, x1 - x0 + 1, y1 - y0 + 1 }"
 }
 
 window_lit() {
