@@ -98,7 +98,6 @@ awk -v h="$host_median" -v f="$floor_median" \
 
 # --- the Linux hack nocteva, on the same display ---------------------------------
 native="$WINE_ENV_BUILD/native"
-cd "$root"
 cmake -S . -B "$native" >/dev/null
 cmake --build "$native" -j"$(nproc)" --target nocteva nocteva_hack_bench >/dev/null
 "$native/renderer/nocteva_hack_bench"

@@ -25,29 +25,15 @@ cd "$root" || exit 1
 # shellcheck source=wine-env.sh
 source "$root/tools/wine-env.sh"
 
-# The settings dialog, Nocteva.scr /c, from a fresh folder holding both
-# programs (FILES). Its title is "<Nocteva>".
-run_settings() {
-  local dir pid xid shot="$build/screenshot-settings.png" code
-  if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
-    WINE_ENV_USE_DISPLAY=1 wine_session_start || return 1
-    dir=$(wine_folder "${files[@]}") || return 1
-    wine_start "$dir" Nocteva.scr /c
-    pid=$WINE_PID
-    echo "run: Nocteva.scr /c on $DISPLAY; close the dialog to end it"
-    until wine_wait "$pid" 3600; do :; done
-    echo "run: ended with exit code $WINE_EXIT_CODE"
-    code=$WINE_EXIT_CODE
-    wine_env_cleanup
-    return "$code"
-  fi
-  wine_session_start || return 1
-  dir=$(wine_folder "${files[@]}") || return 1
+# The settings dialog on the private Xvfb: Nocteva.scr /c from DIR until
+# the dialog "<Nocteva>" is up, then a screenshot of it.
+shot_settings() {
+  local pid xid shot="$build/screenshot-settings.png" code
   # The pointer in the corner, off the buttons, which light up under it.
   xdotool mousemove --sync 2 2
-  wine_start "$dir" Nocteva.scr /c
+  wine_start "$1" Nocteva.scr /c
   pid=$WINE_PID
-  echo "run: Nocteva.scr /c on a private Xvfb ($DISPLAY)"
+  echo "run: Nocteva.scr /c on $where"
   if ! xid=$(x_wait_window "<Nocteva>" 30); then
     echo "run: the settings dialog did not open" >&2
     if ! wine_alive "$pid"; then
@@ -157,13 +143,14 @@ if [ -f "$cross/bin/Nocteva.scr" ]; then
   files+=("$cross/bin/Nocteva.scr")
   program=(Nocteva.scr /s)
 fi
+how_to_end="press Escape to end it"
 if [ "$settings" = 1 ]; then
   if [ ! -f "$cross/bin/Nocteva.scr" ]; then
     echo "run: $cross/bin/Nocteva.scr was not built" >&2
     exit 1
   fi
-  run_settings
-  exit $?
+  program=(Nocteva.scr /c)
+  how_to_end="close the dialog to end it"
 fi
 
 if [ "$monitors" = 0 ] && [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
@@ -171,7 +158,7 @@ if [ "$monitors" = 0 ] && [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; the
   dir=$(wine_folder "${files[@]}") || exit 1
   wine_start "$dir" "${program[@]}"
   pid=$WINE_PID
-  echo "run: ${program[*]} on $DISPLAY; press Escape to end it"
+  echo "run: ${program[*]} on $DISPLAY; $how_to_end"
   # As long as it takes: the screensaver ends when the user ends it.
   until wine_wait "$pid" 3600; do :; done
   echo "run: ended with exit code $WINE_EXIT_CODE"
@@ -191,6 +178,10 @@ else
   where="a private Xvfb ($DISPLAY)"
 fi
 dir=$(wine_folder "${files[@]}") || exit 1
+if [ "$settings" = 1 ]; then
+  shot_settings "$dir"
+  exit $?
+fi
 wine_start "$dir" "${program[@]}"
 pid=$WINE_PID
 echo "run: ${program[*]} on $where for 5 seconds"

@@ -29,7 +29,7 @@
 #   wine_monitors_session_start  own a session on a display with two monitors:
 #                            Windows sees 1280x1024 at (0,0), the primary, and
 #                            1024x768 at (1280,0); the virtual screen is 2304x1024
-#   wine_prefix_init [NAME=DATA...]  create and configure the prefix unless its stamp
+#   wine_prefix_init [NAME=DATA...]  (wineserver running) create and configure the prefix unless its stamp
 #                            says done; NAME=DATA are further values of the prefix's
 #                            HKCU\Software\Wine\X11 Driver (Managed=N always)
 #   xvfb_start [ARG...]      private Xvfb (1280x1024x24, more Xvfb ARGs) on a free display;
@@ -266,12 +266,15 @@ wineserver_start() {
 }
 
 wine_prefix_init() {
-  local stamp="$WINEPREFIX/.nocteva-ready" log version
+  local stamp="$WINEPREFIX/.nocteva-ready" log version asked=$#
   version="$WINE_ENV_PREFIX_VERSION${*:+ $*}"
+  # Without a window manager Wine waits about 2 s in DestroyWindow of a
+  # managed top-level window; unmanaged windows close at once.
+  set -- Managed=N "$@"
   # The registry reaches user.reg when the server saves it (at the latest
   # when it ends), so a prefix whose last session died early is redone.
   if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$version" ] &&
-     _wine_env_prefix_has Managed=N "$@"; then
+     _wine_env_prefix_has "$@"; then
     return 0
   fi
   _wine_env_tmp
@@ -282,11 +285,22 @@ wine_prefix_init() {
     _wine_env_say "wineboot -i failed: $(tail -5 "$log")"
     return 1
   fi
-  # Without a window manager Wine waits about 2 s in DestroyWindow of a
-  # managed top-level window; unmanaged windows close at once.
-  _wine_env_prefix_set "$log" Managed=N "$@" || return 1
+  _wine_env_prefix_set "$log" "$@" || return 1
   echo "$version" >"$stamp"
-  _wine_env_prefix_fresh=1
+  [ "$asked" -gt 0 ] || return 0
+  # The desktop of a fresh prefix came up before the values were set: a
+  # new server (and desktop) reads them. The old one saved the registry as
+  # it ended, so user.reg shows whether a value was lost (as one set right
+  # after wineboot can be); such a value is set once more.
+  _wine_env_server_restart || return 1
+  if ! _wine_env_prefix_has "$@"; then
+    _wine_env_prefix_set "$log" "$@" && _wine_env_server_restart || return 1
+    if ! _wine_env_prefix_has "$@"; then
+      _wine_env_say "the prefix's X11 Driver values did not keep"
+      rm -f "$stamp"
+      return 1
+    fi
+  fi
 }
 
 # _wine_env_prefix_set LOG NAME=DATA...: sets the X11 Driver values.
@@ -420,24 +434,7 @@ _wine_env_own_session() {
   wine_env_reap
   "$start_display" || return 1
   wineserver_start || return 1
-  _wine_env_prefix_fresh=0
   wine_prefix_init "$@" || return 1
-  if [ "$_wine_env_prefix_fresh" = 1 ] && [ "$#" -gt 0 ]; then
-    # The desktop of a fresh prefix came up before the values were set: a
-    # new server (and desktop) reads them. The old one saved the registry
-    # as it ended, so user.reg shows whether a value was lost (as one set
-    # right after wineboot can be); such a value is set once more.
-    _wine_env_server_restart || return 1
-    if ! _wine_env_prefix_has Managed=N "$@"; then
-      _wine_env_prefix_set "$WINE_ENV_TMP/logs/prefix-init.log" Managed=N "$@" &&
-        _wine_env_server_restart || return 1
-      if ! _wine_env_prefix_has Managed=N "$@"; then
-        _wine_env_say "the prefix's X11 Driver values did not keep"
-        rm -f "$WINEPREFIX/.nocteva-ready"
-        return 1
-      fi
-    fi
-  fi
   export NOCTEVA_WINE_SESSION=1
 }
 

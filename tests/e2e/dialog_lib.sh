@@ -9,15 +9,12 @@
 #                               waits for the window and for it to be in front
 #   dialog_origin               sets CLIENT_X/Y (the form's client area) and
 #                               PANEL_X/Y (Pic_C(0)'s) in screen pixels
-#   press_at X Y [BUTTON]       pointer to X,Y, a moment's rest, button down
-#                               about 100 ms, up
 #   hold_keys KEYSYM...         each key down about 100 ms, then up (the window
 #                               with the focus gets them)
 #   hold_chord MOD KEYSYM       MOD down, KEYSYM down about 100 ms and up, MOD
 #                               up (Shift+Tab, Alt+F4)
 #   dialog_children             window_probe's child list of "<Nocteva>"
 #   combo_line                  the combo box's edit line of that list
-#   line_geom LINE              WxH+X+Y of a child list line's rectangle
 #   line_hwnd LINE              the window handle of a child list line
 #   child_at CLASS X Y          the handle of the child of class CLASS whose
 #                               rectangle's top-left corner is screen X,Y
@@ -83,13 +80,6 @@ dialog_origin() {
   PANEL_Y=$((CLIENT_Y + PANEL_TOP))
 }
 
-press_at() {
-  local button=${3:-1}
-  xdotool mousemove --sync "$1" "$2" || return 1
-  sleep 0.15
-  xdotool mousedown "$button" && sleep 0.1 && xdotool mouseup "$button"
-}
-
 hold_keys() {
   local key
   for key in "$@"; do
@@ -122,15 +112,6 @@ child_at() {
 # The style word of a child list line.
 line_style() {
   sed -n 's/.* style=\(0x[0-9a-f]*\) .*/\1/p' <<<"$1"
-}
-
-line_geom() {
-  local l t r b
-  l=$(sed -n 's/.* left=\(-*[0-9]*\) .*/\1/p' <<<"$1")
-  t=$(sed -n 's/.* top=\(-*[0-9]*\) .*/\1/p' <<<"$1")
-  r=$(sed -n 's/.* right=\(-*[0-9]*\) .*/\1/p' <<<"$1")
-  b=$(sed -n 's/.* bottom=\(-*[0-9]*\) .*/\1/p' <<<"$1")
-  [ -n "$l" ] && [ -n "$b" ] && echo "$((r - l))x$((b - t))+$l+$t"
 }
 
 # The title of a child list line (it stands last).

@@ -166,7 +166,7 @@ if start_dialog "$dir"; then
     "$(img_count "$reopened" "$(geom_mark "$MARK_Y_CD")" "$MARK_BLUE")"
   expect_eq "/c again: the mark なし is empty" 0 \
     "$(img_count "$reopened" "$(geom_mark "$MARK_Y_NONE")" "$MARK_BLUE")"
-    # The combo box has the focus, so its number shows selected.
+  # The combo box has the focus, so its number shows selected.
   expect_ge "/c again: the combo box shows a number" 30 \
     "$(img_count "$reopened" "$(line_geom "$(combo_line)")" "$NOT_WHITE")"
   combo_box=$(dialog_children | grep ' class=ComboBox ' | head -n1)

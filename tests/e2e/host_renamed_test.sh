@@ -25,9 +25,8 @@ if ! host_markers_absent; then
   e2e_finish
 fi
 
-dir=$(wine_folder "$RENDERER")
-cp -- "$HOST" "$dir/$RENAMED"
-[ "$(basename "$RENDERER")" = Nocteva.dll ] || mv -- "$dir/$(basename "$RENDERER")" "$dir/Nocteva.dll"
+dir=$(host_folder "$HOST" "$RENDERER")
+mv -- "$dir/Nocteva.scr" "$dir/$RENAMED"
 wine_start "$dir" "$RENAMED" /s
 HOST_PID=$WINE_PID
 if RENDERER_XID=$(x_wait_window "$RENDERER_TITLE" 20); then

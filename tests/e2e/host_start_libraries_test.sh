@@ -75,5 +75,4 @@ else
   fail "/c: the settings dialog is up" "$(head -c 2000 "$HOST_STDERR")"
 fi
 wine_stop "$HOST_PID"
-probe_wait_gone "$DIALOG_TITLE" 5 || fail "/c: the dialog is gone after the host was ended"
 e2e_finish

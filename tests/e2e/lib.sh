@@ -56,6 +56,9 @@
 #                              from the children of top-level window TITLE;
 #                              empty when there is none
 #   field NAME LINE            value of NAME=... in one "a=1 b=2" line
+#   line_geom LINE             WxH+X+Y of a probe "child=" line's rectangle
+#   press_at X Y [BUTTON]      pointer to X,Y, a moment's rest, button down
+#                              about 100 ms, up
 #
 # Several monitors:
 #   e2e_begin_monitors         like e2e_begin, but in a session of its own on
@@ -66,7 +69,9 @@
 # shellcheck source=../../tools/wine-env.sh
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/tools/wine-env.sh"
 
-E2E_NAME=$(basename "$0" .sh)
+# The test's name (set by CTest, which runs some scripts as two tests), else
+# the script's.
+E2E_NAME=${E2E_NAME:-$(basename "$0" .sh)}
 e2e_passed=0
 e2e_failed=0
 RENDERER_TITLE=NoctevaVC
@@ -315,6 +320,22 @@ probe_window() {
   pane=$(sed -n 's/^pane=//p' "$PROBE_WINDOW_STDOUT" | tr -d '\r')
   [ -n "$pane" ] && PANE_HWND=$((pane))
   return 0
+}
+
+press_at() {
+  local button=${3:-1}
+  xdotool mousemove --sync "$1" "$2" || return 1
+  sleep 0.15
+  xdotool mousedown "$button" && sleep 0.1 && xdotool mouseup "$button"
+}
+
+line_geom() {
+  local l t r b
+  l=$(sed -n 's/.* left=\(-*[0-9]*\) .*/\1/p' <<<"$1")
+  t=$(sed -n 's/.* top=\(-*[0-9]*\) .*/\1/p' <<<"$1")
+  r=$(sed -n 's/.* right=\(-*[0-9]*\) .*/\1/p' <<<"$1")
+  b=$(sed -n 's/.* bottom=\(-*[0-9]*\) .*/\1/p' <<<"$1")
+  [ -n "$l" ] && [ -n "$b" ] && echo "$((r - l))x$((b - t))+$l+$t"
 }
 
 field() {

@@ -44,7 +44,6 @@
 #                              fails when there is none
 #   wait_setup_text HWND TEXT SECONDS  0 once a visible child is titled TEXT
 #   setup_picture_geom HWND    WxH+X+Y of the page's visible bitmap control
-#   child_geom LINE            WxH+X+Y of a child line's rectangle
 #   press_line LINE            the pointer to the middle of that child, a
 #                              moment's rest, the left button down about
 #                              100 ms, up
@@ -288,26 +287,16 @@ setup_picture_geom() {
     case "$line" in "child="*" class=Static "*" visible=1 "*) ;; *) continue ;; esac
     style=$(field style "$line")
     if [ $((style & 0x1f)) -eq 14 ]; then
-      child_geom "$line"
+      line_geom "$line"
       return 0
     fi
   done < <(setup_children "$1")
   return 1
 }
 
-child_geom() {
-  local l t r b
-  l=$(field left "$1"); t=$(field top "$1"); r=$(field right "$1"); b=$(field bottom "$1")
-  printf '%dx%d+%d+%d\n' $((r - l)) $((b - t)) "$l" "$t"
-}
-
 press_line() {
-  local x y
-  x=$((($(field left "$1") + $(field right "$1")) / 2))
-  y=$((($(field top "$1") + $(field bottom "$1")) / 2))
-  xdotool mousemove --sync "$x" "$y" || return 1
-  sleep 0.15
-  xdotool mousedown 1 && sleep 0.1 && xdotool mouseup 1
+  press_at $((($(field left "$1") + $(field right "$1")) / 2)) \
+    $((($(field top "$1") + $(field bottom "$1")) / 2))
 }
 
 run_installed() {

@@ -39,6 +39,17 @@ is_system_dll() {
   return 1
 }
 
+# The DLLs of a list (one a line on stdin) that are no system DLLs, on one
+# line; empty when there are none.
+foreign_dlls() {
+  local dll foreign=()
+  while IFS= read -r dll; do
+    [ -n "$dll" ] || continue
+    is_system_dll "$dll" || foreign+=("$dll")
+  done
+  [ "${#foreign[@]}" -eq 0 ] || echo "${foreign[*]}"
+}
+
 for file in "$@"; do
   name=$(basename "$file")
   if [ ! -f "$file" ]; then
@@ -70,17 +81,13 @@ for file in "$@"; do
   expect_ge "$name: MajorSubsystemVersion >= 4" 4 "$(field MajorSubsystemVersion)"
 
   imports=$(printf '%s\n' "$dump" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr -d '\r')
-  foreign=()
-  while IFS= read -r dll; do
-    [ -n "$dll" ] || continue
-    is_system_dll "$dll" || foreign+=("$dll")
-  done <<<"$imports"
+  foreign=$(foreign_dlls <<<"$imports")
   if [ -z "$imports" ]; then
     fail "$name: imports Windows system DLLs only" "no import table found"
-  elif [ "${#foreign[@]}" -eq 0 ]; then
+  elif [ -z "$foreign" ]; then
     pass "$name: imports Windows system DLLs only ($(printf '%s ' $imports))"
   else
-    fail "$name: imports Windows system DLLs only" "also imports: ${foreign[*]}"
+    fail "$name: imports Windows system DLLs only" "also imports: $foreign"
   fi
 
   [ -n "$PE_IMPORTS" ] || continue
@@ -91,15 +98,11 @@ for file in "$@"; do
   fi
   listing=$(printf '%s\n' "$listing" | tr -d '\r')
   delayed=$(printf '%s\n' "$listing" | awk '$1 == "delay" { print $2 }' | sort -u)
-  foreign=()
-  while IFS= read -r dll; do
-    [ -n "$dll" ] || continue
-    is_system_dll "$dll" || foreign+=("$dll")
-  done <<<"$delayed"
-  if [ "${#foreign[@]}" -eq 0 ]; then
+  foreign=$(foreign_dlls <<<"$delayed")
+  if [ -z "$foreign" ]; then
     pass "$name: delay-loads Windows system DLLs only ($(printf '%s ' $delayed))"
   else
-    fail "$name: delay-loads Windows system DLLs only" "also delay-loads: ${foreign[*]}"
+    fail "$name: delay-loads Windows system DLLs only" "also delay-loads: $foreign"
   fi
   unbound=$(printf '%s\n' "$listing" | awk '$1 == "delay" && $4 != "bound" { print $2 ":" $3 }')
   if [ -z "$unbound" ]; then

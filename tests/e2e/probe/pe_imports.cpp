@@ -1,6 +1,6 @@
-// pe_imports FILE: the DLLs a 32-bit PE program imports, as lines
-//   import NAME                       loaded with the program
-//   delay NAME FUNCTION bound|unbound loaded at the function's first call
+// pe_imports FILE: the DLLs a 32-bit PE program loads at a function's first
+// call (its delay imports; objdump lists the others), as lines
+//   delay NAME FUNCTION bound|unbound
 // A delay-loaded function is "bound" when its slot holds the address of a
 // stub in an executable section, which loads the DLL on the first call; an
 // "unbound" one would jump nowhere. GNU ld leaves the delay-import directory
@@ -105,18 +105,6 @@ bool Load(const char* path, Image* image) {
   return true;
 }
 
-void PrintImports(const Image& image) {
-  const IMAGE_DATA_DIRECTORY& directory =
-      image.nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-  for (DWORD rva = directory.VirtualAddress; directory.VirtualAddress != 0;
-       rva += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
-    DWORD name = 0;
-    if (!image.Dword(rva + offsetof(IMAGE_IMPORT_DESCRIPTOR, Name), &name) || name == 0)
-      break;
-    std::printf("import %s\n", image.Text(name).c_str());
-  }
-}
-
 // The delay descriptor's fields: attributes, name, module handle, address
 // table, name table, bound and unload tables, time stamp.
 void PrintDelayImports(const Image& image) {
@@ -156,7 +144,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: pe_imports FILE (a PE32 program)\n");
     return 2;
   }
-  PrintImports(image);
   PrintDelayImports(image);
   return 0;
 }
