@@ -22,7 +22,11 @@
 # delay-import libraries then sort before the system's, wherever the tree
 # lies. dlltool names the library's members after the output name it is
 # given, so it gets the bare file name, in the library's folder.
-find_program(NOCTEVA_DLLTOOL NAMES i686-w64-mingw32-dlltool REQUIRED)
+#
+# dlltool is the one CMake found beside the toolchain's compilers.
+if(NOT CMAKE_DLLTOOL)
+  message(FATAL_ERROR "no dlltool was found beside the cross compilers")
+endif()
 
 function(nocteva_delay_import target dll)
   set(dir ${CMAKE_BINARY_DIR}/delay-imports/${target}/${dll})
@@ -37,7 +41,7 @@ function(nocteva_delay_import target dll)
     CONTENT "LIBRARY \"${dll}.dll\"\nEXPORTS\n${exports}" @ONLY)
   # dlltool leaves its temporary objects in the current folder.
   add_custom_command(OUTPUT ${lib}
-    COMMAND ${NOCTEVA_DLLTOOL} -k --input-def ${dll}.def --output-delaylib lib${dll}.a
+    COMMAND ${CMAKE_DLLTOOL} -k --input-def ${dll}.def --output-delaylib lib${dll}.a
     DEPENDS ${def}
     WORKING_DIRECTORY ${dir}
     COMMENT "Delay-import library of ${dll} for ${target}"

@@ -3,6 +3,8 @@
 // character is never taken for a "\".
 #include "paths.h"
 
+#include <string_view>
+
 namespace {
 
 struct PathsState {
@@ -30,6 +32,20 @@ bool EndsInBackslash(const std::string& path) {
          path[last] == '\\';
 }
 
+// The position of the last single-byte character of path that is one of
+// set's (npos when there is none).
+std::size_t LastSingleByteOf(const std::string& path, std::string_view set) {
+  std::size_t at = std::string::npos;
+  for (std::size_t pos = 0; pos < path.size();) {
+    const std::size_t length = CharacterLength(path, pos);
+    if (length == 1 && set.find(path[pos]) != std::string_view::npos) {
+      at = pos;
+    }
+    pos += length;
+  }
+  return at;
+}
+
 }  // namespace
 
 bool IsShiftJisLeadByte(unsigned char byte) {
@@ -51,14 +67,8 @@ bool FileExists(ProfileApi& profile, const std::string& path) {
 
 std::string FolderOf(const std::string& path) {
   // One past the last ":" or "\" (0 when there is none).
-  std::size_t end = 0;
-  for (std::size_t pos = 0; pos < path.size();) {
-    const std::size_t length = CharacterLength(path, pos);
-    if (length == 1 && (path[pos] == ':' || path[pos] == '\\')) {
-      end = pos + 1;
-    }
-    pos += length;
-  }
+  const std::size_t at = LastSingleByteOf(path, ":\\");
+  const std::size_t end = at == std::string::npos ? 0 : at + 1;
   std::string folder = path.substr(0, end);
   if (!folder.empty() && folder.back() == '\\') {
     folder.pop_back();
@@ -67,15 +77,7 @@ std::string FolderOf(const std::string& path) {
 }
 
 std::string ProgramFolderOf(const std::string& modulePath) {
-  // The position of the last separator (npos when there is none).
-  std::size_t separator = std::string::npos;
-  for (std::size_t pos = 0; pos < modulePath.size();) {
-    const std::size_t length = CharacterLength(modulePath, pos);
-    if (length == 1 && (modulePath[pos] == '\\' || modulePath[pos] == '/')) {
-      separator = pos;
-    }
-    pos += length;
-  }
+  const std::size_t separator = LastSingleByteOf(modulePath, "\\/");
   if (separator == std::string::npos) {
     return std::string();
   }

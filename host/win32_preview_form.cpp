@@ -19,21 +19,13 @@ FormOptions PreviewFormOptions() {
   return options;
 }
 
-// The pane watch's window: hidden, top-level, no caption; never loaded, so
-// it does not count among the host's forms.
-FormOptions WatchWindowOptions() {
-  FormOptions options;
-  options.kind = FormKind::kHiddenTopLevel;
-  return options;
-}
-
 }  // namespace
 
 Win32PreviewForm::Win32PreviewForm(DesktopApi& desktop, HMODULE resources)
     : desktop_(desktop),
       resources_(resources),
       form_(PreviewFormOptions()),
-      watchWindow_(WatchWindowOptions()) {}
+      watchWindow_(FormOptions{}) {}
 
 bool Win32PreviewForm::Run(const std::string& argumentText) {
   // The pane's handle. One that names no window would leave a form of no

@@ -54,7 +54,9 @@ class Win32PreviewForm {
   std::unique_ptr<Picture> still_;
   ImageControl imgPrev_;
   Form form_;
-  // The pane watch: its window, then the timer on it (released first).
+  // The pane watch: its window, then the timer on it (released first). The
+  // window is hidden, top-level and has no caption; it is never loaded, so
+  // it does not count among the host's forms.
   Form watchWindow_;
   std::unique_ptr<Win32Timer> paneWatch_;
 };

@@ -72,17 +72,10 @@ bool AddRadixDigit(uint64_t* bits, int base, int digit) {
   return true;
 }
 
-// Parses a plain decimal number held as "[-]digits[.digits][e[-]digits]":
-// the nearest double, halves to even; a number beyond the largest double,
-// and one that is not zero but rounds to zero, is no number.
-bool ParseDecimal(const std::string& normalized, double* value) {
-  return ReadDecimal(normalized, value);
-}
-
 // Reads the digits of a mantissa and exponent out of `text` from `pos`,
 // calling next(pos) to find the character after the one at pos (so that the
 // caller decides which characters are skipped). Writes the number in the
-// form ParseDecimal takes and returns the position after the last character
+// form ReadDecimal takes and returns the position after the last character
 // that belongs to the number. digits is false when no mantissa digit came.
 template <typename Next>
 std::size_t ScanDecimal(const std::string& text, std::size_t pos,
@@ -176,7 +169,7 @@ bool TextToNumber(const std::string& text, char decimalSeparator,
   if (!digits || end != body.size()) {
     return false;
   }
-  return ParseDecimal(normalized, value);
+  return ReadDecimal(normalized, value);
 }
 
 double LeadingNumber(const std::string& text) {
@@ -211,7 +204,7 @@ double LeadingNumber(const std::string& text) {
   bool digits = false;
   ScanDecimal(text, pos, '.', next, &normalized, &digits);
   double value = 0.0;
-  if (!digits || !ParseDecimal(normalized, &value)) {
+  if (!digits || !ReadDecimal(normalized, &value)) {
     return 0.0;
   }
   return value;

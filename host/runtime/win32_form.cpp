@@ -182,6 +182,13 @@ void Form::WindowGone() {
   WakeMessageLoops();
 }
 
+void Form::PaintClient(HDC dc) {
+  if (backing_.dc)
+    BitBlt(dc, 0, 0, backing_.size.cx, backing_.size.cy, backing_.dc, 0, 0,
+           SRCCOPY);
+  if (OnPaint) OnPaint(dc);
+}
+
 void Form::Move(int leftTwips, int topTwips, int widthTwips, int heightTwips) {
   const int x = ScreenTwipsPerPixelX();
   const int y = ScreenTwipsPerPixelY();
@@ -232,13 +239,13 @@ int Form::StopHolding(HWND window) const {
 
 bool Form::StopCanFocus(int index) const {
   const TabStop& stop = tabStops_[static_cast<std::size_t>(index)];
-  if (!stop.window || !IsWindow(stop.window) || !IsWindowVisible(stop.window))
-    return false;
+  // A window that is gone is not visible either.
+  if (!stop.window || !IsWindowVisible(stop.window)) return false;
   return stop.canFocus ? stop.canFocus() : IsWindowEnabled(stop.window) != FALSE;
 }
 
-bool Form::MoveFocus(bool backward) {
-  return FocusStopAfter(StopHolding(GetFocus()), backward);
+void Form::MoveFocus(bool backward) {
+  FocusStopAfter(StopHolding(GetFocus()), backward);
 }
 
 bool Form::FocusStopAfter(int current, bool backward) {
@@ -256,8 +263,10 @@ bool Form::FocusStopAfter(int current, bool backward) {
 }
 
 void Form::RestoreFocus() {
+  // A remembered window that is gone is held by no stop (IsChild is false),
+  // unless it was the stop itself, which StopCanFocus then finds not visible.
   const int saved = StopHolding(savedFocus_);
-  if (saved >= 0 && IsWindow(savedFocus_) && StopCanFocus(saved)) {
+  if (saved >= 0 && StopCanFocus(saved)) {
     SetFocus(savedFocus_);
     return;
   }
@@ -375,12 +384,7 @@ LRESULT Form::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(window, &paint);
-      if (dc) {
-        if (backing_.dc)
-          BitBlt(dc, 0, 0, backing_.size.cx, backing_.size.cy, backing_.dc, 0,
-                 0, SRCCOPY);
-        if (OnPaint) OnPaint(dc);
-      }
+      if (dc) PaintClient(dc);
       EndPaint(window, &paint);
       return 0;
     }
@@ -412,10 +416,7 @@ LRESULT Form::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_PRINTCLIENT: {
       HDC dc = reinterpret_cast<HDC>(wParam);
-      if (dc && backing_.dc)
-        BitBlt(dc, 0, 0, backing_.size.cx, backing_.size.cy, backing_.dc, 0, 0,
-               SRCCOPY);
-      if (dc && OnPaint) OnPaint(dc);
+      if (dc) PaintClient(dc);
       return 0;
     }
     case WM_ACTIVATE:

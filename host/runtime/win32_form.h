@@ -134,8 +134,8 @@ class Form {
   bool HasTabOrder() const { return !tabStops_.empty(); }
   // Moves the focus to the next stop that can take it (the previous one
   // when backward), round the end; from outside every stop, to the first
-  // (the last). False when no stop can take the focus.
-  bool MoveFocus(bool backward);
+  // (the last).
+  void MoveFocus(bool backward);
 
   // The backing image and its colour.
   HDC BackingDC() const { return backing_.dc; }
@@ -181,6 +181,9 @@ class Form {
   // The form is no longer loaded: the count, then the Unload event.
   void RaiseUnload();
   void WindowGone();
+  // The client area into `dc`: the backing image, then the Paint event
+  // (WM_PAINT and WM_PRINTCLIENT both).
+  void PaintClient(HDC dc);
   // The stop that holds `window` (itself or a parent of it), or -1.
   int StopHolding(HWND window) const;
   bool StopCanFocus(int index) const;

@@ -52,30 +52,18 @@ LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-// A visible top-level window holding one button of the given size.
+// One button of the given size at 600,300 twips, initialised: on a visible
+// top-level window of its own, or on a given parent window, which stays the
+// caller's.
 class ButtonOnForm {
  public:
-  ButtonOnForm(int widthTwips, int heightTwips, const char* caption = "") {
-    WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = ParentProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
-    windowClass.lpszClassName = L"CommandTestForm";
-    RegisterClassW(&windowClass);
-    form_ = CreateWindowExW(0, L"CommandTestForm", L"form", WS_POPUP | WS_VISIBLE, 100, 100,
-                            300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    PropertyStore stored;
-    stored.Write("Caption", std::string(caption), std::string("Command"));
-    button_ = std::make_unique<Win32Command>(form_, TwipPlacement{600, 300, widthTwips,
-                                                                  heightTwips},
-                                             stored, DefaultCaptionFont(), 7);
-    button_->Logic().Enabled();
-    button_->Logic().Initialize();
-    Pump();
-  }
+  ButtonOnForm(int widthTwips, int heightTwips, const char* caption = "")
+      : ButtonOnForm(NewForm(), true, widthTwips, heightTwips, caption) {}
+  ButtonOnForm(HWND parent, int widthTwips, int heightTwips, const char* caption = "")
+      : ButtonOnForm(parent, false, widthTwips, heightTwips, caption) {}
   ~ButtonOnForm() {
     button_.reset();
-    DestroyWindow(form_);
+    if (ownsForm_) DestroyWindow(form_);
   }
 
   Command& Logic() { return button_->Logic(); }
@@ -131,7 +119,33 @@ class ButtonOnForm {
   };
 
  private:
+  ButtonOnForm(HWND parent, bool ownsForm, int widthTwips, int heightTwips,
+               const char* caption)
+      : form_(parent), ownsForm_(ownsForm) {
+    PropertyStore stored;
+    stored.Write("Caption", std::string(caption), std::string("Command"));
+    button_ = std::make_unique<Win32Command>(form_, TwipPlacement{600, 300, widthTwips,
+                                                                  heightTwips},
+                                             stored, DefaultCaptionFont(), 7);
+    button_->Logic().Enabled();
+    button_->Logic().Initialize();
+    Pump();
+  }
+
+  // The visible top-level window the button is on unless it is given one.
+  static HWND NewForm() {
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = ParentProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+    windowClass.lpszClassName = L"CommandTestForm";
+    RegisterClassW(&windowClass);
+    return CreateWindowExW(0, L"CommandTestForm", L"form", WS_POPUP | WS_VISIBLE, 100, 100,
+                           300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  }
+
   HWND form_;
+  bool ownsForm_;
   std::unique_ptr<Win32Command> button_;
 };
 
@@ -234,17 +248,12 @@ TEST(CommandLooks, TransparentBackgroundShowsTheContainer) {
 // and between the letters of the caption, each row at its own place.
 TEST(CommandLooks, TransparentButtonShowsTheFormsGradientBehindItsCaption) {
   GradientForm form(300, 120);
-  PropertyStore stored;
-  stored.Write("Caption", std::string("\xE8\xA8\xAD\xE5\xAE\x9A"), std::string("Command"));  // 設定
-  // 600,300 twips: the button's top-left corner is form pixel 40,20.
-  Win32Command button(form.Handle(), TwipPlacement{600, 300, 1155, 375}, stored,
-                      DefaultCaptionFont(), 8);
-  button.Logic().Enabled();
-  button.Logic().Initialize();
+  // At 600,300 twips: the button's top-left corner is form pixel 40,20.
+  ButtonOnForm button(form.Handle(), 1155, 375, "\xE8\xA8\xAD\xE5\xAE\x9A");  // 設定
   button.Logic().SetVisible(0);
   ButtonOnForm::Pump();
 
-  ButtonOnForm::Picture picture(button.Handle());
+  ButtonOnForm::Picture picture(button.Button());
   ASSERT_EQ(picture.height, 25);
   int gradient = 0, dark = 0;
   for (int y = 0; y < picture.height; ++y) {

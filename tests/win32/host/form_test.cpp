@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "message_pump.h"
 #include "runtime/win32_form.h"
 
 namespace {
@@ -48,14 +49,6 @@ FormOptions Options(FormKind kind, const char* caption) {
   options.kind = kind;
   options.caption = caption;
   return options;
-}
-
-void Pump() {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
 }
 
 TEST(FormLife, CreateRaisesNothingLoadRaisesLoadOnceUnloadQueriesThenUnloads) {

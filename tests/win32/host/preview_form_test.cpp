@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fake_desktop.h"
+#include "message_pump.h"
 #include "runtime/win32_form.h"
 #include "runtime/win32_picture.h"
 #include "win32_preview_form.h"
@@ -54,14 +55,6 @@ class PaneWindow {
   HWND pane_ = nullptr;
 };
 
-void Pump() {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-}
-
 // The window's own picture, as WM_PRINTCLIENT draws it into a bitmap.
 int Brightness(HWND window, int x, int y) {
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
@@ -73,23 +66,6 @@ int Brightness(HWND window, int x, int y) {
 
 long EndProcessCalls(const std::vector<std::string>& log) {
   return std::count(log.begin(), log.end(), "EndProcess");
-}
-
-// Dispatches messages, timer ticks included, for the given time or until
-// done() holds; returns done().
-template <typename Done>
-bool PumpUntil(Done done, DWORD milliseconds) {
-  const DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start >= milliseconds) return done();
-    Pump();
-    Sleep(10);
-  }
-  return true;
-}
-
-void PumpFor(DWORD milliseconds) {
-  PumpUntil([] { return false; }, milliseconds);
 }
 
 struct Point {

@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "fake_desktop.h"
 #include "host_settings.h"
+#include "message_pump.h"
 #include "recording_music.h"
 #include "win32_run_form.h"
 
@@ -27,17 +27,6 @@ bool Contains(const Log& log, const std::string& entry) {
 
 long Count(const Log& log, const std::string& entry) {
   return std::count(log.begin(), log.end(), entry);
-}
-
-bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds) {
-  const DWORD start = GetTickCount();
-  MSG message;
-  while (!done()) {
-    if (GetTickCount() - start > milliseconds) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-  }
-  return true;
 }
 
 class RunFormWindow : public ::testing::Test {

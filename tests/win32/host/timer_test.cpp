@@ -5,29 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
+#include "message_pump.h"
 #include "runtime/win32_form.h"
 #include "runtime/win32_timer.h"
 
 namespace {
-
-// Dispatches messages until done() or the deadline (ms) has passed.
-bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds) {
-  const DWORD start = GetTickCount();
-  MSG message;
-  while (!done()) {
-    if (GetTickCount() - start > milliseconds) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-  }
-  return true;
-}
-
-// Dispatches messages for a while, so that a timer that could tick would.
-void PumpFor(DWORD milliseconds) {
-  PumpUntil([] { return false; }, milliseconds);
-}
 
 class FormTimer : public ::testing::Test {
  protected:
