@@ -30,8 +30,8 @@
 #   probe_wait_found TITLE SECONDS  0 once FindWindowA finds TITLE (hidden
 #                              windows count); prints the probe's find report
 #   probe_wait_gone TITLE SECONDS   0 once FindWindowA no longer finds TITLE
-#   probe_wait_msgbox TITLE SECONDS 0 once a message box titled TITLE exists;
-#                              prints the probe's msgbox report (UTF-8 texts)
+#   probe_wait_msgbox TITLE SECONDS 0 once a message box titled TITLE is
+#                              shown; prints the probe's msgbox report (UTF-8 texts)
 #   wait_foreground_title TITLE SECONDS  0 once the foreground window has the
 #                              title TITLE (UTF-8, any code page) and a
 #                              keyboard focus in its thread
@@ -222,13 +222,14 @@ host_markers_absent() {
   done
 }
 
-# Prints the answer of "probe COMMAND TITLE" once it says found=1.
+# Prints the answer of "probe COMMAND TITLE" once it says found=1 (and,
+# given a KEY, KEY=1 as well).
 _probe_wait_answer() {
-  local command=$1 title=$2 deadline info
+  local command=$1 title=$2 key=${4:-found} deadline info
   deadline=$(($(date +%s%N) + ${3:-10} * 1000000000))
   while :; do
     info=$(probe "$command" "$title")
-    if [ "$(kv found "$info")" = 1 ]; then
+    if [ "$(kv found "$info")" = 1 ] && [ "$(kv "$key" "$info")" = 1 ]; then
       printf '%s\n' "$info"
       return 0
     fi
@@ -248,7 +249,9 @@ probe_wait_gone() {
   done
 }
 
-probe_wait_msgbox() { _probe_wait_answer msgbox "$1" "${2:-10}"; }
+# A message box exists before it is shown, with every button of its template
+# until it removes the ones it does not use: it is read once it is visible.
+probe_wait_msgbox() { _probe_wait_answer msgbox "$1" "${2:-10}" visible; }
 
 wait_foreground_title() {
   local title=$1 deadline info

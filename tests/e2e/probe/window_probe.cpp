@@ -39,8 +39,10 @@
 //   msgbox TITLE                the message box (dialog class #32770) titled
 //                               TITLE: caption, text (its static control
 //                               0xFFFF; a line break as the two characters
-//                               \n) and button captions, all UTF-8, and its
-//                               owner window
+//                               \n) and button captions, all UTF-8, its
+//                               owner window and whether it is visible yet
+//                               (a box is shown only once it has laid itself
+//                               out and removed the buttons it does not use)
 //   processes                   the running processes: "process=PID NAME"
 //                               per line
 //   count TITLE                 the number of top-level windows whose whole
@@ -414,6 +416,7 @@ int MessageBoxText(const char* title) {
   std::string buttons;
   EnumChildWindows(box, PrintButton, reinterpret_cast<LPARAM>(&buttons));
   Print("buttons", buttons.c_str());
+  PrintInt("visible", IsWindowVisible(box) ? 1 : 0);
   PrintInt("foreground", GetForegroundWindow() == box ? 1 : 0);
   return 0;
 }
