@@ -6,9 +6,27 @@
 # time because they share one display. Prints a line per tier and, last,
 # "N passed, N failed" over all tiers; a build that fails counts as a failed
 # test. Exits non-zero on any failure.
+#
+# bash tools/test.sh --wine10 (or NOCTEVA_WINE10=1) runs the cross build's
+# tests a second time, under Debian 13's Wine 10 in a chroot that
+# tools/wine10-chroot.sh makes in the build tree (once, a few minutes and
+# about 2 GB): the same programs, built once, on the host.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root" || exit 1
+wine10=${NOCTEVA_WINE10:-0}
+case ${1:-} in
+  --wine10) wine10=1 ;;
+  --windows-tests-here)
+    # Inside the chroot: the cross build's tests in a session of this
+    # system's Wine, the results in build/logs/NAME-junit.xml; the caller
+    # counts them.
+    NOCTEVA_WINE_TIER=$2
+    export NOCTEVA_WINE_TIER
+    ;;
+  "") ;;
+  *) echo "usage: tools/test.sh [--wine10]" >&2; exit 2 ;;
+esac
 # shellcheck source=wine-env.sh
 source "$root/tools/wine-env.sh"
 
@@ -63,14 +81,22 @@ count_junit() {
 
 # run_tier NAME BUILD_DIR CTEST_ARGS...
 run_tier() {
-  local name=$1 dir=$2 junit="$logs/$1-junit.xml" passed failed skipped
+  local name=$1 dir=$2
   shift 2
-  rm -f "$junit"
+  rm -f "$logs/$name-junit.xml"
   echo "== $name tests"
+  run_counted "$name" ctest --test-dir "$dir" --output-on-failure --no-tests=error \
+    --output-junit "$logs/$name-junit.xml" "$@"
+}
+
+# run_counted NAME CMD...: runs CMD, which writes the JUnit file of tier
+# NAME, and counts that file.
+run_counted() {
+  local name=$1 junit="$logs/$1-junit.xml" passed failed skipped
+  shift
   # In the background, so that a signal reaches the trap (and its cleanup)
   # at once rather than after the last test.
-  ctest --test-dir "$dir" --output-on-failure --no-tests=error \
-    --output-junit "$junit" "$@" &
+  "$@" &
   local pid=$!
   wine_env_track "$pid"
   wait "$pid"
@@ -98,6 +124,45 @@ build_tier() {
   return 1
 }
 
+# The Windows tests under this system's Wine, in a session of their own.
+windows_tests() {
+  local name=$1
+  echo "== Wine session ($(wine --version 2>/dev/null))"
+  if wine_session_start; then
+    echo "prefix $WINEPREFIX, display $DISPLAY"
+    run_tier "$name" "$build/win32" -j1 --timeout 300
+  else
+    tier "$name" 0 1 "the Wine session could not be started"
+  fi
+  wine_env_cleanup
+}
+
+if [ -n "${NOCTEVA_WINE_TIER:-}" ]; then
+  mkdir -p "$logs"
+  # The tier's prefixes, session records and the tests' own logs go into a
+  # folder of its own in the build tree (build/wine10), apart from the host
+  # Wine's; the programs stay where the host built them.
+  WINE_ENV_BUILD="$build/$NOCTEVA_WINE_TIER"
+  export NOCTEVA_BUILD_ROOT=$WINE_ENV_BUILD
+  windows_tests "win32-$NOCTEVA_WINE_TIER"
+  finish
+fi
+
+# The same tests under Wine 10 in the chroot, which is made (or brought up
+# to date) first.
+wine10_tests() {
+  local name=win32-wine10 start=$SECONDS
+  echo "== Wine 10 chroot ($build/wine10-chroot)"
+  if ! bash "$root/tools/wine10-chroot.sh" make; then
+    tier "$name" 0 1 "the Wine 10 chroot could not be made"
+    return
+  fi
+  echo "(ready after $((SECONDS - start)) s)"
+  rm -f "$logs/$name-junit.xml"
+  run_counted "$name" bash "$root/tools/wine10-chroot.sh" run \
+    bash "$root/tools/test.sh" --windows-tests-here wine10
+}
+
 echo "== dependencies"
 if ! bash "$root/tools/install-deps.sh"; then
   tier deps 0 1 "tools/install-deps.sh failed"
@@ -113,14 +178,14 @@ if build_tier native "$build/native"; then
 fi
 
 if build_tier win32 "$build/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake"; then
-  echo "== Wine session"
-  if wine_session_start; then
-    echo "prefix $WINEPREFIX, display $DISPLAY"
-    run_tier win32 "$build/win32" -j1 --timeout 300
-  else
-    tier win32 0 1 "the Wine session could not be started"
+  tier_start=$SECONDS
+  windows_tests win32
+  echo "(Wine 8 tier: $((SECONDS - tier_start)) s)"
+  if [ "$wine10" = 1 ]; then
+    tier_start=$SECONDS
+    wine10_tests
+    echo "(Wine 10 tier: $((SECONDS - tier_start)) s)"
   fi
-  wine_env_cleanup
 fi
 
 finish

@@ -10,9 +10,9 @@
 # does for ctest) joins it and stops only the programs it started itself.
 #
 # A two-monitor session (wine_monitors_session_start) is a session of its own,
-# whatever session the caller is in: its own prefix (build/wineprefix-monitors,
-# with UseXRandR=N so that Wine reads the monitors from Xinerama), its own
-# wineserver, and as display an Xephyr with two heads on a private Xvfb.
+# whatever session the caller is in: its own prefix (build/wineprefix-monitors),
+# its own wineserver, and as display an Xorg with the dummy driver and two
+# monitors, which Wine reads through RandR.
 #
 # Every process started here is recorded by pid and ended by that pid, and
 # none of them inherits the two lock descriptors (8: build tree, 9: prefix). Wine
@@ -28,18 +28,18 @@
 #                            session also wineserver and its X servers (the trap calls it)
 #   wine_monitors_session_start  own a session on a display with two monitors:
 #                            Windows sees 1280x1024 at (0,0), the primary, and
-#                            1024x768 at (1280,0); the virtual screen is 2304x1024
+#                            1152x864 at (1280,0); the virtual screen is 2432x1024
 #   wine_prefix_init [NAME=DATA...]  (wineserver running) create and configure the prefix unless its stamp
 #                            says done; NAME=DATA are further values of the prefix's
 #                            HKCU\Software\Wine\X11 Driver (Managed=N always)
 #   xvfb_start [ARG...]      private Xvfb (1280x1024x24, more Xvfb ARGs) on a free display;
 #                            exports DISPLAY, sets XVFB_PID
-#   xephyr_start             a private Xvfb (2400x1100) and on it an Xephyr whose two
-#                            screens Xinerama joins: 1280x1024 at (0,0), 1024x768 at
-#                            (1280,0); exports DISPLAY (the Xephyr), sets XEPHYR_PID
+#   xorg_monitors_start      a private Xorg (dummy driver, black root) with two
+#                            monitors side by side: 1280x1024 at (0,0), the primary,
+#                            1152x864 at (1280,0), no other mode; exports DISPLAY,
+#                            sets XORG_PID
 #   xlogo_start GEOM         a white xlogo window WxH+X+Y, something for a window to
-#                            hide (Xephyr's root stays black whatever xsetroot says);
-#                            0 once the screen shows it white; sets XLOGO_PID
+#                            hide; 0 once the screen shows it white; sets XLOGO_PID
 #   wineserver_start         persistent wineserver for WINEPREFIX, pid recorded
 #   wine_folder FILE...      fresh temporary folder (name with a space) holding copies
 #                            of FILEs; prints its path
@@ -77,8 +77,11 @@
 #   img_diff_count A B [GEOM]  number of pixels that differ between two screenshots
 #   build_lock               hold the build tree's lock (fd 8) until this shell ends,
 #                            so that two test or run commands never build at once
-#   wine_audio_home DIR CAPTURE  make DIR a HOME whose ALSA default device records
-#                            everything played into the raw file CAPTURE; prints DIR
+#   wine_audio_home DIR CAPTURE  make DIR a HOME whose sound device plays in real
+#                            time (a sound server's null sink) and records what is
+#                            heard into the raw file CAPTURE (16-bit mono, 22050 Hz,
+#                            silence left out); sets WINE_AUDIO_HOME=DIR (call it
+#                            directly, not inside $(...): the server is this shell's)
 #   wine_env_reap, wine_env_track_dir, wine_env_track_server  (session-records.sh)
 #                            what a shell killed without its trap left behind
 #                            (its record in build/sessions) is ended at the
@@ -93,9 +96,10 @@ source "$WINE_ENV_ROOT/tools/session-records.sh"
 WINE_ENV_PREFIX_VERSION="nocteva-prefix 1 win32 managed=N"
 
 _wine_env_pids=()
+_wine_env_audio_pids=()
 _wine_env_owner=0
 _wine_env_xvfb_pid=
-_wine_env_xephyr_pid=
+_wine_env_xorg_pid=
 _wine_env_server_pid=
 _wine_env_seq=0
 WINE_ENV_TMP=${WINE_ENV_TMP:-}
@@ -195,38 +199,87 @@ xvfb_start() {
   return 1
 }
 
-xephyr_start() {
+# The two-monitor display: Xorg with the dummy driver and two of its
+# outputs side by side, as RandR reports a card with two monitors; Wine 8
+# and Wine 10 both read them through RandR (Wine 10 shows the second
+# monitor of a Xinerama display, as Xephyr offers one, as a copy of the
+# first). The monitors'
+# horizontal rate is held at 64 kHz, so that the only modes are their own
+# two: the renderer's 1024x768 is refused as on Xvfb, and it takes its
+# windowed path.
+_wine_env_xorg_monitors_conf() {
+  cat <<'EOF'
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoEnableDevices" "false"
+  Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+  Identifier "card"
+  Driver "dummy"
+  VideoRam 32768
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 63.5 - 64.5
+  VertRefresh 59.5 - 60.5
+  Modeline "1280x1024" 108.00 1280 1328 1440 1688 1024 1025 1028 1066 +hsync +vsync
+  Modeline "1152x864" 94.72 1152 1200 1320 1480 864 867 870 1066 +hsync +vsync
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "card"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Modes "1280x1024" "1152x864"
+    Virtual 2432 1024
+  EndSubSection
+EndSection
+EOF
+}
+
+xorg_monitors_start() {
   _wine_env_tmp
-  local host n pid log heads
-  # The host display only holds Xephyr's two windows, side by side.
-  xvfb_start -screen 0 2400x1100x24 || return 1
-  host=$DISPLAY
+  [ "${_wine_env_reaped:-0}" = 1 ] || wine_env_reap
+  local n pid log conf="$WINE_ENV_TMP/xorg-monitors.conf" layout
+  _wine_env_xorg_monitors_conf >"$conf"
+  mkdir -p "$WINE_ENV_TMP/xorg.conf.d"
   for n in $(seq 200 299); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    log="$WINE_ENV_TMP/logs/xephyr-$n.log"
-    DISPLAY=$host Xephyr ":$n" -screen 1280x1024 -screen 1024x768 +xinerama \
-      -nolisten tcp -noreset </dev/null >"$log" 2>&1 8>&- 9>&- &
+    log="$WINE_ENV_TMP/logs/xorg-$n.log"
+    Xorg ":$n" -config "$conf" -configdir "$WINE_ENV_TMP/xorg.conf.d" -noreset \
+      -nolisten tcp -novtswitch -sharevts -br -logfile "$log" \
+      </dev/null >"$log.out" 2>&1 8>&- 9>&- &
     pid=$!
     _wine_env_record_pid "$pid"
-    heads=0
+    layout=
     for _ in $(seq 200); do
       _wine_env_running "$pid" || break
-      # As for Xvfb: the display must be this Xephyr's (its pid in the lock).
-      if [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$pid" ]; then
-        heads=$(DISPLAY=":$n" xdpyinfo -ext XINERAMA 2>/dev/null | grep -c '^  head #')
-        [ "$heads" = 2 ] && break
+      # As for Xvfb: the display must be this server's (its pid in the lock).
+      if [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock")" = "$pid" ] &&
+         DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+        # The second output starts disconnected, without modes; it is
+        # connected once it is given one.
+        DISPLAY=":$n" xrandr --addmode DUMMY1 1152x864 >/dev/null 2>&1
+        DISPLAY=":$n" xrandr --output DUMMY1 --mode 1152x864 --pos 1280x0 >/dev/null 2>&1
+        layout=$(DISPLAY=":$n" xrandr 2>/dev/null |
+          sed -n 's/^\(DUMMY[0-9]*\) connected \(primary \)\{0,1\}\([0-9x+]*\) .*/\1 \3/p' | tr '\n' ' ')
+        break
       fi
       sleep 0.05
     done
-    if [ "$heads" = 2 ]; then
-      _wine_env_xephyr_pid=$pid
-      XEPHYR_PID=$pid
+    if [ "$layout" = "DUMMY0 1280x1024+0+0 DUMMY1 1152x864+1280+0 " ]; then
+      _wine_env_xorg_pid=$pid
+      XORG_PID=$pid
       export DISPLAY=":$n"
       return 0
     fi
+    [ -n "$layout" ] && _wine_env_say "Xorg :$n has the monitors '$layout'"
     _wine_env_kill_pid "$pid"
   done
-  _wine_env_say "no Xephyr with two monitors could be started"
+  _wine_env_say "no Xorg with two monitors could be started (log: $log)"
   return 1
 }
 
@@ -326,13 +379,14 @@ _wine_env_prefix_has() {
 }
 
 # Ends this shell's programs; the owner of the session also ends every Wine
-# process of the prefix (wineserver -k), the server, Xephyr and Xvfb.
+# process of the prefix (wineserver -k), the server, and its X server.
 wine_env_cleanup() {
   local p
   for p in "${_wine_env_pids[@]}"; do
     _wine_env_kill_pid "$p"
   done
   _wine_env_pids=()
+  _wine_env_audio_pids=()
   if [ "$_wine_env_owner" = 1 ]; then
     if [ -n "$_wine_env_server_pid" ]; then
       wineserver -k </dev/null >/dev/null 2>&1 8>&- 9>&-
@@ -343,9 +397,9 @@ wine_env_cleanup() {
       _wine_env_kill_pid "$_wine_env_server_pid"
       _wine_env_server_pid=
     fi
-    if [ -n "$_wine_env_xephyr_pid" ]; then
-      _wine_env_kill_pid "$_wine_env_xephyr_pid"
-      _wine_env_xephyr_pid=
+    if [ -n "$_wine_env_xorg_pid" ]; then
+      _wine_env_kill_pid "$_wine_env_xorg_pid"
+      _wine_env_xorg_pid=
     fi
     if [ -n "$_wine_env_xvfb_pid" ]; then
       _wine_env_kill_pid "$_wine_env_xvfb_pid"
@@ -406,8 +460,9 @@ _wine_env_display() {
 wine_monitors_session_start() {
   _wine_env_trap
   _wine_env_tmp
-  # UseXRandR=N: Xephyr also offers XRandR, which reports one monitor.
-  _wine_env_own_session "$WINE_ENV_BUILD/wineprefix-monitors" xephyr_start UseXRandR=N
+  # UseXRandR=Y: the monitors come from RandR (a prefix from before, made
+  # for Xinerama, said N).
+  _wine_env_own_session "$WINE_ENV_BUILD/wineprefix-monitors" xorg_monitors_start UseXRandR=Y
 }
 
 # _wine_env_own_session PREFIX START_DISPLAY [NAME=DATA...]: the owner's set-up
@@ -620,16 +675,66 @@ build_lock() {
   fi
 }
 
+# The sound device of a test HOME: a PulseAudio server of its own whose
+# null sink consumes sound in real time, as a sound card does (Wine 10 takes
+# the play position of a track from the device, so a device that takes
+# everything at once would end every track early), and a recorder of that
+# sink's monitor. The recorder keeps the sound and drops the silence the
+# sink produces between sounds, so the capture grows only while something
+# is heard and stops growing when it stops.
 wine_audio_home() {
-  local dir=$1 capture=$2
-  mkdir -p "$dir"
-  cat >"$dir/.asoundrc" <<EOF
-pcm.!default {
-  type file
-  slave.pcm "null"
-  file "$capture"
-  format "raw"
-}
-EOF
-  echo "$dir"
+  local dir=$1 capture=$2 run sock deadline p
+  _wine_env_tmp
+  # One device at a time: the one this shell made before goes.
+  for p in "${_wine_env_audio_pids[@]}"; do
+    _wine_env_kill_pid "$p"
+    _wine_env_untrack "$p"
+  done
+  _wine_env_audio_pids=()
+  _wine_env_audio_seq=$((${_wine_env_audio_seq:-0} + 1))
+  # The socket's path has no blank (client.conf reads a value to its end).
+  run="$WINE_ENV_TMP/pulse-$_wine_env_audio_seq"
+  sock="$run/native"
+  mkdir -p "$run" "$dir/.config/pulse" || return 1
+  printf '%s\n' \
+    "load-module module-null-sink sink_name=nocteva format=s16le rate=22050 channels=1" \
+    "set-default-sink nocteva" \
+    "load-module module-native-protocol-unix socket=$sock auth-anonymous=1" >"$run/server.pa"
+  HOME=$run XDG_RUNTIME_DIR=$run pulseaudio -n -F "$run/server.pa" --daemonize=no \
+    --exit-idle-time=-1 --use-pid-file=no --realtime=no --high-priority=no \
+    --disable-shm=yes --log-target=stderr </dev/null >"$run/server.log" 2>&1 8>&- 9>&- &
+  _wine_env_audio_pids+=("$!")
+  _wine_env_track "$!"
+  deadline=$(($(date +%s%N) + 10000000000))
+  until PULSE_SERVER=unix:$sock timeout 5 pactl info </dev/null >/dev/null 2>&1 8>&- 9>&-; do
+    if [ "$(date +%s%N)" -ge "$deadline" ]; then
+      _wine_env_say "the sound server did not start: $(tail -n 3 "$run/server.log")"
+      return 1
+    fi
+    sleep 0.1
+  done
+  printf 'default-server = unix:%s\nautospawn = no\n' "$sock" >"$dir/.config/pulse/client.conf"
+  : >"$capture"
+  # 16-bit samples, written as they come; a zero sample is silence.
+  # shellcheck disable=SC2016  # perl's own variables
+  PULSE_SERVER=unix:$sock perl -e '
+    my ($capture, @rec) = @ARGV;
+    my $pid = open(my $in, "-|", @rec) or die "parec: $!";
+    $SIG{TERM} = sub { kill "TERM", $pid; exit 0 };
+    open(my $out, ">>", $capture) or die "$capture: $!";
+    binmode $in;
+    binmode $out;
+    my $rest = "";
+    while (sysread($in, my $block, 4096)) {
+      $rest .= $block;
+      my $n = length($rest) & ~1;
+      my $sound = pack("s<*", grep { $_ } unpack("s<*", substr($rest, 0, $n)));
+      $rest = substr($rest, $n);
+      syswrite($out, $sound) if length $sound;
+    }' "$capture" parec -d nocteva.monitor --format=s16le --rate=22050 --channels=1 \
+    --raw --latency-msec=20 </dev/null 2>>"$run/recorder.log" 8>&- 9>&- &
+  _wine_env_audio_pids+=("$!")
+  _wine_env_track "$!"
+  # shellcheck disable=SC2034  # read by the caller
+  WINE_AUDIO_HOME=$dir
 }

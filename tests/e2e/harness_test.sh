@@ -202,7 +202,7 @@ bash -c '
 ' _ "$WINE_ENV_ROOT/tools/wine-env.sh" "$PROBE" >"$mon_file" 2>/dev/null
 mon=$(tr -d '\r' <"$mon_file")
 expect_eq "the two-monitor session shows Windows two monitors side by side" \
-  "monitor=0 left=0 top=0 right=1280 bottom=1024 primary=1 monitor=1 left=1280 top=0 right=2304 bottom=768 primary=0 count=2" \
+  "monitor=0 left=0 top=0 right=1280 bottom=1024 primary=1 monitor=1 left=1280 top=0 right=2432 bottom=864 primary=0 count=2" \
   "$(echo "$mon" | grep '^monitor=\|^count=' | tr '\n' ' ' | sed 's/ $//')"
 mon_display=$(kv display "$mon")
 if [ -n "$mon_display" ] && [ "$mon_display" != "$DISPLAY" ] &&
@@ -215,12 +215,13 @@ expect_eq "it had a prefix of its own" "$WINE_ENV_BUILD/wineprefix-monitors" "$(
 check "this session's display still answers" xdpyinfo
 expect_eq "this session's Windows still sees one monitor" 1 "$(kv count "$(probe monitors)")"
 
-# --- the test HOME whose sound device records to a file -----------------------------
+# --- the test HOME whose sound device plays in real time and records to a file -----------------------------
 expect_eq "without the test HOME there is no wave device" 0 "$(kv devices "$(probe wave)")"
 capture="$WINE_ENV_TMP/capture.raw"
-home=$(wine_audio_home "$WINE_ENV_TMP/audio home" "$capture")
+wine_audio_home "$WINE_ENV_TMP/audio home" "$capture" || fail "the test HOME's sound device starts"
+home=$WINE_AUDIO_HOME
 wave=$(HOME=$home probe wave)
-expect_eq "with it there is one wave device" 1 "$(kv devices "$wave")"
+expect_ge "with it there is a wave device" 1 "$(kv devices "$wave")"
 tone=$(HOME=$home probe tone 400)
 expect_eq "a tone plays to the end" 1 "$(kv "done" "$tone")"
 # 400 ms of 22050 Hz 16-bit mono is 17640 bytes; the square wave's two levels

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The net on a display with two monitors (Xephyr, two heads joined by
-# Xinerama): Windows sees the primary, 1280x1024 at (0,0), and a second one,
-# 1024x768 at (1280,0). A white window on the second monitor stands for the
+# The net on a display with two monitors (Xorg's dummy driver, two outputs
+# side by side): Windows sees the primary, 1280x1024 at (0,0), and a second
+# one, 1152x864 at (1280,0). A white window on the second monitor stands for the
 # desktop a screensaver must hide. While the renderer runs, alone or started
 # by "Nocteva.scr /s", the second monitor is black, covered by one window of
 # exactly its rectangle that takes no focus, not even on a click; Escape
@@ -13,8 +13,8 @@ HOST=$1
 RENDERER=$2
 PROBE=$3
 
-SECOND="1024x768+1280+0"
-SECOND_AREA=$((1024 * 768))
+SECOND="1152x864+1280+0"
+SECOND_AREA=$((1152 * 864))
 XLOGO="600x400+1400+100"
 BLACK='r == 0 && g == 0 && b == 0'
 WS_POPUP=0x80000000
@@ -52,8 +52,8 @@ wait_x_focus() {
   done
 }
 
-# Waits until the whole screen is again as on the screenshot FILE (Xephyr
-# and the window beneath redraw what a closed window uncovers).
+# Waits until the whole screen is again as on the screenshot FILE (the X
+# server and the window beneath redraw what a closed window uncovers).
 wait_screen_as() {
   local shot="$shots/after.png" deadline=$(($(date +%s%N) + 3000000000))
   while :; do
@@ -72,7 +72,7 @@ monitors=$(probe monitors | tr -d '\r')
 expect_eq "Windows sees two monitors" 2 "$(kv count "$monitors")"
 expect_eq "the primary is 1280x1024 at (0,0)" "left=0 top=0 right=1280 bottom=1024 primary=1" \
   "$(echo "$monitors" | sed -n 's/^monitor=0 //p')"
-expect_eq "the second is 1024x768 at (1280,0)" "left=1280 top=0 right=2304 bottom=768 primary=0" \
+expect_eq "the second is 1152x864 at (1280,0)" "left=1280 top=0 right=2432 bottom=864 primary=0" \
   "$(echo "$monitors" | sed -n 's/^monitor=1 //p')"
 
 if ! xlogo_start "$XLOGO"; then
@@ -128,7 +128,7 @@ for row in "${cases[@]}"; do
   expect_eq "$name: one cover window" 1 "$(echo "$covers" | wc -l)"
   cover=$(echo "$covers" | head -n1)
   expect_eq "$name: the cover has exactly the second monitor's rectangle" \
-    "1280 0 2304 768" \
+    "1280 0 2432 864" \
     "$(field left "$cover") $(field top "$cover") $(field right "$cover") $(field bottom "$cover")"
   expect_eq "$name: the cover is visible" 1 "$(field visible "$cover")"
   expect_eq "$name: the cover has a title of its own" "Nocteva cover" "${cover##* title=}"

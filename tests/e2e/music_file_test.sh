@@ -61,7 +61,11 @@ for row in "${cases[@]}"; do
     continue
   fi
   capture="$WINE_ENV_TMP/capture $n.raw"
-  home=$(wine_audio_home "$WINE_ENV_TMP/audio home $n" "$capture")
+  if ! wine_audio_home "$WINE_ENV_TMP/audio home $n" "$capture"; then
+    fail "$name: the test HOME's sound device starts"
+    continue
+  fi
+  home=$WINE_AUDIO_HOME
   dir=$(host_folder "$HOST" "$RENDERER")
   path=$(windows_path "$music/$file")
   music_ini "$dir" 2 3 "$path"

@@ -1,10 +1,10 @@
 // The music module over the real media service (winmm under Wine). The
-// script music_winmm_test.sh makes the sounds, a HOME whose ALSA default
-// device records what is played, and registers the simulated CD drive;
+// script music_winmm_test.sh makes the sounds, a HOME whose sound device
+// records what is heard, and registers the simulated CD drive;
 // it passes in
 //   NOCTEVA_MUSIC_DIR  a folder (its path has spaces) holding "short beep.wav"
 //                      and "short tune.mp3"
-//   NOCTEVA_CAPTURE    the raw capture file of the ALSA device (absent in
+//   NOCTEVA_CAPTURE    the raw capture file of that device (absent in
 //                      the run without a wave device)
 // The operations are called as the screensaver run calls them, its timers
 // played by this program.

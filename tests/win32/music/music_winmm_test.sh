@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs music_winmm_test.exe under Wine twice: with a HOME whose ALSA default
-# device records what Wine plays (one wave device), and with a plain HOME (no
-# wave device). Makes the test sounds with sox and lame in a folder whose
+# Runs music_winmm_test.exe under Wine twice: with a HOME whose sound device
+# (a sound server's null sink, played in real time) records what Wine plays,
+# and with a plain HOME (no wave device). Makes the test sounds with sox and lame in a folder whose
 # path has spaces, and registers the simulated CD drive for the run.
 #   music_winmm_test.sh TEST_EXE SIMULATED_CD_DLL
 set -uo pipefail
@@ -25,7 +25,8 @@ lame --quiet -b 64 "$music/tune.wav" "$music/short tune.mp3" || exit 1
 
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 capture="$WINE_ENV_TMP/capture.raw"
-home=$(wine_audio_home "$WINE_ENV_TMP/audio home" "$capture")
+wine_audio_home "$WINE_ENV_TMP/audio home" "$capture" || { echo "the test HOME's sound device did not start"; exit 1; }
+home=$WINE_AUDIO_HOME
 mkdir -p "$WINE_ENV_TMP/silent home"
 
 sim_cd_install "$driver" || { echo "the simulated CD drive could not be registered"; exit 1; }
