@@ -225,8 +225,13 @@ expect_ge "with it there is a wave device" 1 "$(kv devices "$wave")"
 tone=$(HOME=$home probe tone 400)
 expect_eq "a tone plays to the end" 1 "$(kv "done" "$tone")"
 # 400 ms of 22050 Hz 16-bit mono is 17640 bytes; the square wave's two levels
-# are +8000 (40 1f) and -8000 (c0 e0).
-bytes=$(stat -c %s "$capture" 2>/dev/null || echo 0)
+# are +8000 (40 1f) and -8000 (c0 e0). The device plays in real time, so the
+# recording follows the program's last write by as much as it buffers.
+deadline=$(($(date +%s%N) + 5000000000))
+while bytes=$(stat -c %s "$capture" 2>/dev/null || echo 0) && [ "$bytes" -lt 16000 ] &&
+      [ "$(date +%s%N)" -lt "$deadline" ]; do
+  sleep 0.1
+done
 expect_ge "the capture holds at least the tone's length" 16000 "$bytes"
 dump=$(od -An -tx1 -v "$capture" 2>/dev/null | tr -d ' \n')
 case "$dump" in *401f401f*c0e0c0e0*) pass "the capture holds the tone's two levels" ;;

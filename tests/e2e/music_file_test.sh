@@ -2,9 +2,11 @@
 # Background music from a file in a screensaver run of the real Nocteva.scr:
 # with Nocteva.ini set to kind 2 and a WAV, then an MP3 (the file in a
 # folder whose path has spaces, beside a host folder whose path has spaces
-# too), the music is heard while the renderer runs, an MP3 that ends is
-# heard again, and the music stops within about a second of the Escape that
-# ends the run. A kind-2 file of another kind and a file that does not open
+# too), the music is heard while the renderer runs, an MP3 is reported
+# playing for its whole length and heard to its end, then heard again from
+# the start, and the music stops within about a second of the Escape that
+# ends the run. The test HOME's sound device plays in real time, as a sound
+# card does, so a track cut short is told from one played to its end. A kind-2 file of another kind and a file that does not open
 # leave the run silent (a missing file
 # is dropped when the settings are read). Wine's MCI trace shows every media command the host
 # sends, with its answer length.
@@ -16,11 +18,12 @@ HOST=$1
 RENDERER=$2
 PROBE=$3
 
-# 0 once the host's MCI trace shows a restart of the MP3 from 0.
+# wait_for_restart FILE COUNT SECONDS: 0 once the host's MCI trace in FILE
+# shows COUNT restarts of the MP3 from 0.
 wait_for_restart() {
   local deadline
-  deadline=$(($(date +%s%N) + $2 * 1000000000))
-  until grep -q -F 'mciSendStringW (L"play MP3Play from 0"' "$1"; do
+  deadline=$(($(date +%s%N) + $3 * 1000000000))
+  until [ "$(grep -c -F 'mciSendStringW (L"play MP3Play from 0"' "$1")" -ge "$2" ]; do
     [ "$(date +%s%N)" -lt "$deadline" ] || return 1
     sleep 0.1
   done
@@ -31,7 +34,10 @@ _wine_env_tmp
 music="$WINE_ENV_TMP/my music files"
 mkdir -p "$music"
 sox -q -n -r 22050 -c 1 -b 16 "$music/night rain.wav" synth 0.5 square 441 vol 0.3 || exit 1
-sox -q -n -r 22050 -c 1 -b 16 "$music/tune.wav" synth 1.5 sine 660 vol 0.3 || exit 1
+# The MP3's length: longer than the two seconds after which a device that
+# takes sound faster than real time ends it under Wine 10.
+TUNE_MS=4000
+sox -q -n -r 22050 -c 1 -b 16 "$music/tune.wav" synth $((TUNE_MS / 1000)) sine 660 vol 0.3 || exit 1
 lame --quiet -b 64 "$music/tune.wav" "$music/night walk.mp3" || exit 1
 cp "$music/night walk.mp3" "$music/upper case.Mp3"
 cp "$music/night rain.wav" "$music/not music.mid"
@@ -69,7 +75,7 @@ for row in "${cases[@]}"; do
   dir=$(host_folder "$HOST" "$RENDERER")
   path=$(windows_path "$music/$file")
   music_ini "$dir" 2 3 "$path"
-  HOME=$home WINEDEBUG=trace+mci start_host "$dir" /s
+  HOME=$home WINEDEBUG=+timestamp,trace+mci start_host "$dir" /s
   if ! RENDERER_XID=$(x_wait_window "$RENDERER_TITLE" 20); then
     fail "$name: the renderer's window appears" "$(head -5 "$HOST_STDERR")"
     wine_stop "$HOST_PID"
@@ -86,14 +92,30 @@ for row in "${cases[@]}"; do
     expect_eq "$name: the renderer is still there" 1 "$(kv found "$(renderer_info)")"
     case "$file" in
       *.mp3 | *.Mp3)
-        # The tune lasts 1.5 s; the next tick after its end starts it again.
-        if wait_for_restart "$HOST_STDERR" 10; then
+        # The next tick of the host's one-second timer after the tune's end
+        # starts it again.
+        if wait_for_restart "$HOST_STDERR" 1 $((TUNE_MS / 1000 + 10)); then
           pass "$name: the ended MP3 is started again from 0"
+          read -r end_ms end_answer end_next <<<"$(mp3_first_end "$HOST_STDERR")"
+          # The host asks once a second, so the end shows within a second.
+          expect_ge "$name: it is reported playing for its length ($TUNE_MS ms, less half a second): ${end_ms:-no end} ms" \
+            $((TUNE_MS - 500)) "${end_ms:-0}"
+          expect_le "$name: its end is reported within a second and a half of its length" \
+            $((TUNE_MS + 1500)) "${end_ms:-999999}"
+          expect_eq "$name: the host answers the end by a stop and a start from 0" \
+            "stopped stop MP3Play;play MP3Play from 0" "$end_answer $end_next"
+          # Played again, it is heard to its end before the next restart:
+          # some 44100 non-zero bytes a second (16-bit, 22050 Hz), less the
+          # few bytes of a sample near zero. (The first play's start may
+          # lose a moment of sound to the renderer's start beside it.)
           before=$(capture_sound "$capture")
-          if wait_capture_sound "$capture" $((before + 40000)) 10; then
-            pass "$name: it is heard again"
+          if wait_for_restart "$HOST_STDERR" 2 $((TUNE_MS / 1000 + 10)); then
+            again=$(($(capture_sound "$capture") - before))
+            expect_ge "$name: played again, it is heard to its end before the next restart ($again bytes)" \
+              $(((TUNE_MS - 500) * 441 / 10 * 9 / 10)) "$again"
           else
-            fail "$name: it is heard again" "$(capture_sound "$capture") after $before"
+            fail "$name: played again, it ends and starts once more" \
+              "$(capture_sound "$capture") bytes after $before"
           fi
         else
           fail "$name: the ended MP3 is started again from 0"

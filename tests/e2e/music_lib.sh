@@ -18,6 +18,16 @@
 #                              one "command|answer length" a line; Wine's own
 #                              nested "open <device> wait" are left out
 #   distinct                   stdin's lines, sorted and unique, joined by ";"
+#   mci_trace_answers FILE     from the WINEDEBUG=+timestamp,trace+mci output
+#                              in FILE, each media command string with the
+#                              time it was sent (Wine's tick count in
+#                              milliseconds) and its answer text, one
+#                              "ms|command|answer" a line
+#   mp3_first_end FILE         "MS STATUS NEXT": the milliseconds from the
+#                              first "play MP3Play" to the first status query
+#                              of MP3Play not answered "playing", that answer,
+#                              and the two commands after it joined by ";"
+#                              (empty when there is no such query)
 
 music_ini() {
   local dir=$1 kind=$2 repeat=$3 file=$4
@@ -58,3 +68,31 @@ mci_trace_commands() {
 }
 
 distinct() { LC_ALL=C sort -u | paste -sd';'; }
+
+# Trace lines look like
+#   3328.054:0024:trace:mci:mciSendStringW (L"status MP3Play mode", 013602E8, 30, 00000000)
+#   3328.055:0024:trace:mci:mciSendStringW => 2/ 0 (L"playing")
+# (Wine 10 writes a "=> 1/" line before the last one); Wine's own nested
+# commands come and are answered between a command and its answer.
+mci_trace_answers() {
+  sed 's/\\"/"/g; s/\\\\/\\/g' "$1" | awk '
+    /trace:mci:mciSendStringW \(L"/ {
+      split($0, t, ":"); ms = int(t[1] * 1000 + 0.5)
+      line = $0; sub(/^.*mciSendStringW \(L"/, "", line); sub(/", [0-9A-Fa-f]*, [0-9]*, [0-9A-Fa-f]*\)\r?$/, "", line)
+      n++; when[n] = ms; command[n] = line; next
+    }
+    /trace:mci:mciSendStringW => 2\// && n > 0 {
+      answer = $0
+      if (answer ~ /\(L"/) { sub(/^.*\(L"/, "", answer); sub(/"\)\r?$/, "", answer) } else answer = ""
+      print when[n] "|" command[n] "|" answer; n--
+    }'
+}
+
+mp3_first_end() {
+  mci_trace_answers "$1" | awk -F'|' '
+    $2 ~ /^play MP3Play/ && start == "" { start = $1; next }
+    start == "" { next }
+    found { next_commands = next_commands (count++ ? ";" : "") $2; if (count == 2) exit; next }
+    $2 == "status MP3Play mode" && $3 != "playing" { found = 1; ms = $1 - start; answer = $3 }
+    END { if (found) print ms, (answer == "" ? "(none)" : answer), next_commands }'
+}

@@ -275,8 +275,13 @@ TEST_F(SimulatedCd, RepeatKeepsTheChosenTrackPlaying) {
       if (c.repeat == 0 ? before != 0 : before == c.repeat) ++heard;
       PollCd();
       ASSERT_TRUE(CdPolling);
-      // Right after the poll it plays again.
+      // Right after a poll that found it silent or on another track it plays
+      // again. A track the poll found playing is left alone, and may reach
+      // its end between the poll and this look (the drive plays in real
+      // time); the count of `heard` shows that such ends are caught.
       const int after = PlayingTrack();
+      const bool wasPlaying = c.repeat == 0 ? before != 0 : before == c.repeat;
+      if (wasPlaying) continue;
       if (c.repeat == 0) {
         EXPECT_NE(after, 0) << "poll " << polls;
       } else {
