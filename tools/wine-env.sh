@@ -75,6 +75,9 @@
 #                            the awk condition COND, in FILE's coordinates;
 #                            empty when there is none
 #   img_diff_count A B [GEOM]  number of pixels that differ between two screenshots
+#   wine_major               the major version of this system's Wine (8 for
+#                            Debian 12's, 10 for Debian 13's), for the checks
+#                            that hold for one implementation only
 #   build_lock               hold the build tree's lock (fd 8) until this shell ends,
 #                            so that two test or run commands never build at once
 #   wine_audio_home DIR CAPTURE  make DIR a HOME whose sound device plays in real
@@ -664,6 +667,14 @@ img_diff_count() {
   convert \( "$a" "${crop[@]}" \) \( "$b" "${crop[@]}" \) -alpha off \
     -compose difference -composite -separate -evaluate-sequence max \
     -threshold 0 -format '%[fx:int(mean*w*h+0.5)]\n' info:
+}
+
+wine_major() {
+  if [ -z "${_wine_env_major:-}" ]; then
+    _wine_env_major=$(wine --version 2>/dev/null </dev/null 8>&- 9>&- |
+      sed -n 's/^wine-\([0-9]*\)\..*/\1/p')
+  fi
+  echo "${_wine_env_major:-0}"
 }
 
 build_lock() {

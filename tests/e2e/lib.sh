@@ -6,13 +6,19 @@
 #   check DESC CMD...          passes when CMD succeeds
 #   expect_eq DESC WANT GOT    string equality
 #   expect_ge DESC MIN GOT     integer GOT >= MIN (expect_le, expect_lt alike)
+#   skip DESC WHY              a check that holds for another implementation of
+#                              Windows only: named and counted as skipped, with why
+#   e2e_skip WHY               the whole script holds for another implementation
+#                              only: says so and ends it as skipped (exit code
+#                              77, which CTest reports as a skipped test)
 #   kv KEY TEXT                value of KEY in key=value lines
 #   probe ARG...               window_probe.exe ARG... (its stdout)
 #   start_renderer FILE...     Nocteva.dll (the first FILE, others copied beside
 #                              it) started from a fresh folder; RENDERER_PID,
 #                              RENDERER_XID, RENDERER_STDOUT; fails with what it saw
 #   client_geometry            WxH+X+Y of the renderer's client area on screen
-#   e2e_finish                 prints the tally and exits 0 or 1; a failed
+#   e2e_finish [CODE]          prints the tally and exits 0 or 1 (CODE, when
+#                              given and nothing failed); a failed
 #                              script's screenshots and program output are
 #                              kept in build/logs/e2e/SCRIPT_NAME
 #
@@ -74,6 +80,7 @@ source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/tools/wine-env.sh"
 E2E_NAME=${E2E_NAME:-$(basename "$0" .sh)}
 e2e_passed=0
 e2e_failed=0
+e2e_skipped=0
 RENDERER_TITLE=NoctevaVC
 RUN_FORM_TITLE=Velmora_Main
 DIALOG_TITLE="<Nocteva>"
@@ -92,6 +99,16 @@ fail() {
   for line in "$@"; do
     echo "       $line"
   done
+}
+
+skip() {
+  e2e_skipped=$((e2e_skipped + 1))
+  echo "skip - $1 (skipped under Wine $(wine_major): $2)"
+}
+
+e2e_skip() {
+  echo "SKIPPED - $E2E_NAME under Wine $(wine_major): $1"
+  e2e_finish 77
 }
 
 check() {
@@ -368,10 +385,12 @@ _e2e_keep_failure() {
 }
 
 e2e_finish() {
-  echo "$E2E_NAME: $e2e_passed passed, $e2e_failed failed"
+  echo "$E2E_NAME: $e2e_passed passed, $e2e_failed failed$(
+    [ "$e2e_skipped" -gt 0 ] && echo ", $e2e_skipped skipped")"
   _e2e_keep_failure
   wine_env_cleanup
   trap - EXIT
+  [ -n "${1:-}" ] && [ "$e2e_failed" -eq 0 ] && exit "$1"
   [ "$e2e_failed" -eq 0 ] && [ "$e2e_passed" -gt 0 ]
   exit $?
 }
