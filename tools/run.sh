@@ -8,7 +8,7 @@
 #   Without one: on a private Xvfb for about 5 seconds, then a screenshot,
 #   build/screenshot.png, whose path is printed; then everything is stopped.
 # bash tools/run.sh --monitors: the same on a private display with two
-# monitors (1280x1024 and, to its right, 1024x768, with a white window open
+# monitors (1280x1024 and, to its right, 1152x864, with a white window open
 # on the second one) for about 5 seconds, whatever DISPLAY is; screenshot
 # build/screenshot-monitors.png.
 # bash tools/run.sh --settings: "Nocteva.scr /c", the settings dialog, the

@@ -81,7 +81,7 @@
 #   build_lock               hold the build tree's lock (fd 8) until this shell ends,
 #                            so that two test or run commands never build at once
 #   wine_audio_home DIR CAPTURE  make DIR a HOME whose sound device plays in real
-#                            time (a sound server's null sink) and records what is
+#                            time (a sound server's sink paced by the clock) and records what is
 #                            heard into the raw file CAPTURE (16-bit mono, 22050 Hz,
 #                            silence left out); sets WINE_AUDIO_HOME=DIR (call it
 #                            directly, not inside $(...): the server is this shell's)
@@ -686,13 +686,15 @@ build_lock() {
   fi
 }
 
-# The sound device of a test HOME: a PulseAudio server of its own whose
-# null sink consumes sound in real time, as a sound card does (Wine 10 takes
-# the play position of a track from the device, so a device that takes
-# everything at once would end every track early), and a recorder of that
-# sink's monitor. The recorder keeps the sound and drops the silence the
-# sink produces between sounds, so the capture grows only while something
-# is heard and stops growing when it stops.
+# The sound device of a test HOME: a PulseAudio server of its own whose sink
+# plays in real time by the system clock, as a sound card does (Wine 10
+# takes the play position of a track from the device, so a device that
+# takes everything at once would end every track early), and writes what it
+# plays into a pipe; a recorder keeps the sound from it and drops the
+# silence the sink writes while nothing plays, so the capture grows only
+# while something is heard and stops growing when it stops. (A null sink's
+# monitor loses the first moments of every sound when the sink takes the
+# new sound in.)
 wine_audio_home() {
   local dir=$1 capture=$2 run sock deadline p
   _wine_env_tmp
@@ -707,8 +709,29 @@ wine_audio_home() {
   run="$WINE_ENV_TMP/pulse-$_wine_env_audio_seq"
   sock="$run/native"
   mkdir -p "$run" "$dir/.config/pulse" || return 1
+  mkfifo "$run/sink" || return 1
+  : >"$capture"
+  # 16-bit samples, written as they come; a zero sample is silence.
+  # shellcheck disable=SC2016  # perl's own variables
+  perl -e '
+    my ($sink, $capture) = @ARGV;
+    $SIG{TERM} = sub { exit 0 };
+    open(my $in, "<", $sink) or die "$sink: $!";
+    open(my $out, ">>", $capture) or die "$capture: $!";
+    binmode $in;
+    binmode $out;
+    my $rest = "";
+    while (sysread($in, my $block, 4096)) {
+      $rest .= $block;
+      my $n = length($rest) & ~1;
+      my $sound = pack("s<*", grep { $_ } unpack("s<*", substr($rest, 0, $n)));
+      $rest = substr($rest, $n);
+      syswrite($out, $sound) if length $sound;
+    }' "$run/sink" "$capture" </dev/null 2>"$run/recorder.log" 8>&- 9>&- &
+  _wine_env_audio_pids+=("$!")
+  _wine_env_track "$!"
   printf '%s\n' \
-    "load-module module-null-sink sink_name=nocteva format=s16le rate=22050 channels=1" \
+    "load-module module-pipe-sink sink_name=nocteva file=$run/sink format=s16le rate=22050 channels=1 use_system_clock_for_timing=yes" \
     "set-default-sink nocteva" \
     "load-module module-native-protocol-unix socket=$sock auth-anonymous=1" >"$run/server.pa"
   HOME=$run XDG_RUNTIME_DIR=$run pulseaudio -n -F "$run/server.pa" --daemonize=no \
@@ -725,27 +748,6 @@ wine_audio_home() {
     sleep 0.1
   done
   printf 'default-server = unix:%s\nautospawn = no\n' "$sock" >"$dir/.config/pulse/client.conf"
-  : >"$capture"
-  # 16-bit samples, written as they come; a zero sample is silence.
-  # shellcheck disable=SC2016  # perl's own variables
-  PULSE_SERVER=unix:$sock perl -e '
-    my ($capture, @rec) = @ARGV;
-    my $pid = open(my $in, "-|", @rec) or die "parec: $!";
-    $SIG{TERM} = sub { kill "TERM", $pid; exit 0 };
-    open(my $out, ">>", $capture) or die "$capture: $!";
-    binmode $in;
-    binmode $out;
-    my $rest = "";
-    while (sysread($in, my $block, 4096)) {
-      $rest .= $block;
-      my $n = length($rest) & ~1;
-      my $sound = pack("s<*", grep { $_ } unpack("s<*", substr($rest, 0, $n)));
-      $rest = substr($rest, $n);
-      syswrite($out, $sound) if length $sound;
-    }' "$capture" parec -d nocteva.monitor --format=s16le --rate=22050 --channels=1 \
-    --raw --latency-msec=20 </dev/null 2>>"$run/recorder.log" 8>&- 9>&- &
-  _wine_env_audio_pids+=("$!")
-  _wine_env_track "$!"
   # shellcheck disable=SC2034  # read by the caller
   WINE_AUDIO_HOME=$dir
 }

@@ -16,7 +16,8 @@
 # The bind mounts are made in a private mount namespace (unshare): the host
 # never sees them, and they go with the namespace's last process whatever
 # ends it, SIGKILL included. A trap unmounts them first on an ordinary exit
-# or TERM/INT. So a chroot folder that is removed while nothing runs in it
+# or TERM/INT, once the command in the chroot has ended; that command gets
+# TERM when the script ends, however it ends. So a chroot folder that is removed while nothing runs in it
 # holds no mount, and `rm -rf build` never reaches through to /dev or the
 # source tree.
 #
@@ -94,33 +95,35 @@ mounts_undo() {
   done
 }
 
-# inside CMD ARG...: run CMD in the chroot in a private mount namespace.
-# Called as the namespace's first process (see below).
+# inside CMD ARG...: run CMD in the chroot, in this private mount namespace
+# (this script's step in it, see in_namespace). CMD gets TERM when this
+# shell ends, however it ends (its parent-death signal), and TERM or INT
+# here is passed on to it and waited for before the mounts go.
 inside() {
+  local pid='' code=0
   trap 'mounts_undo "$chroot_dir"' EXIT
-  trap 'mounts_undo "$chroot_dir"; trap - EXIT; exit 143' TERM
-  trap 'mounts_undo "$chroot_dir"; trap - EXIT; exit 130' INT
+  trap '[ -n "$pid" ] && kill -TERM "$pid" 2>/dev/null && wait "$pid"
+        mounts_undo "$chroot_dir"; trap - EXIT; exit 143' TERM INT
   mount --make-rprivate / || exit 1
   mounts_make "$chroot_dir" || { say "the bind mounts could not be made"; exit 1; }
   # In the background, so that a signal reaches the trap at once.
   env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     HOME="${HOME:-/root}" TERM="${TERM:-dumb}" LANG=C.UTF-8 \
-    ${CI:+CI=$CI} ${TMPDIR:+TMPDIR=$TMPDIR} \
-    NOCTEVA_BUILD_ROOT="$build" ${NOCTEVA_WINE_TIER:+NOCTEVA_WINE_TIER=$NOCTEVA_WINE_TIER} \
+    ${CI:+CI=$CI} ${TMPDIR:+TMPDIR=$TMPDIR} NOCTEVA_BUILD_ROOT="$build" \
     ${NOCTEVA_WINEDEBUG:+NOCTEVA_WINEDEBUG=$NOCTEVA_WINEDEBUG} \
     ${NOCTEVA_MUSIC_REPORT:+NOCTEVA_MUSIC_REPORT=$NOCTEVA_MUSIC_REPORT} \
     DEBIAN_FRONTEND=noninteractive \
-    chroot "$chroot_dir" /bin/sh -c 'cd "$1" && shift && exec "$@"' _ "$PWD" "$@" &
-  local pid=$! code=0
+    chroot "$chroot_dir" setpriv --pdeathsig TERM -- \
+    /bin/sh -c 'cd "$1" && shift && exec "$@"' _ "$PWD" "$@" &
+  pid=$!
   wait "$pid" || code=$?
-  # A trapped signal interrupts wait: the chroot's command is ended too.
   exit "$code"
 }
 
-# in_namespace CMD ARG...: this script's "inside" step in a new mount
-# namespace, as root.
+# in_namespace CMD ARG...: this script's "inside" step, as root, in a new
+# mount namespace; that step gets TERM when unshare ends, however it ends.
 in_namespace() {
-  "${sudo_cmd[@]}" unshare --mount --propagation private \
+  "${sudo_cmd[@]}" unshare --mount --propagation private --fork --kill-child=TERM \
     bash "$root/tools/wine10-chroot.sh" --inside "$@"
 }
 
