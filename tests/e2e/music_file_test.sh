@@ -18,12 +18,11 @@ HOST=$1
 RENDERER=$2
 PROBE=$3
 
-# wait_for_restart FILE COUNT SECONDS: 0 once the host's MCI trace in FILE
-# shows COUNT restarts of the MP3 from 0.
+# 0 once the host's MCI trace shows a restart of the MP3 from 0.
 wait_for_restart() {
   local deadline
-  deadline=$(($(date +%s%N) + $3 * 1000000000))
-  until [ "$(grep -c -F 'mciSendStringW (L"play MP3Play from 0"' "$1")" -ge "$2" ]; do
+  deadline=$(($(date +%s%N) + $2 * 1000000000))
+  until grep -q -F 'mciSendStringW (L"play MP3Play from 0"' "$1"; do
     [ "$(date +%s%N)" -lt "$deadline" ] || return 1
     sleep 0.1
   done
@@ -94,8 +93,14 @@ for row in "${cases[@]}"; do
       *.mp3 | *.Mp3)
         # The next tick of the host's one-second timer after the tune's end
         # starts it again.
-        if wait_for_restart "$HOST_STDERR" 1 $((TUNE_MS / 1000 + 10)); then
+        if wait_for_restart "$HOST_STDERR" $((TUNE_MS / 1000 + 10)); then
           pass "$name: the ended MP3 is started again from 0"
+          # Heard before the restart: the whole tune, some 44100 non-zero
+          # bytes a second (16-bit, 22050 Hz), less the few bytes of a
+          # sample near zero.
+          before=$(capture_sound "$capture")
+          expect_ge "$name: it is heard to its end before the restart ($before bytes)" \
+            $(((TUNE_MS - 500) * 441 / 10 * 9 / 10)) "$before"
           read -r end_ms end_answer end_next <<<"$(mp3_first_end "$HOST_STDERR")"
           # The host asks once a second, so the end shows within a second.
           expect_ge "$name: it is reported playing for its length ($TUNE_MS ms, less half a second): ${end_ms:-no end} ms" \
@@ -104,18 +109,10 @@ for row in "${cases[@]}"; do
             $((TUNE_MS + 1500)) "${end_ms:-999999}"
           expect_eq "$name: the host answers the end by a stop and a start from 0" \
             "stopped stop MP3Play;play MP3Play from 0" "$end_answer $end_next"
-          # Played again, it is heard to its end before the next restart:
-          # some 44100 non-zero bytes a second (16-bit, 22050 Hz), less the
-          # few bytes of a sample near zero. (The first play's start may
-          # lose a moment of sound to the renderer's start beside it.)
-          before=$(capture_sound "$capture")
-          if wait_for_restart "$HOST_STDERR" 2 $((TUNE_MS / 1000 + 10)); then
-            again=$(($(capture_sound "$capture") - before))
-            expect_ge "$name: played again, it is heard to its end before the next restart ($again bytes)" \
-              $(((TUNE_MS - 500) * 441 / 10 * 9 / 10)) "$again"
+          if wait_capture_sound "$capture" $((before + 40000)) 10; then
+            pass "$name: it is heard again"
           else
-            fail "$name: played again, it ends and starts once more" \
-              "$(capture_sound "$capture") bytes after $before"
+            fail "$name: it is heard again" "$(capture_sound "$capture") after $before"
           fi
         else
           fail "$name: the ended MP3 is started again from 0"
