@@ -225,17 +225,43 @@ expect_ge "with it there is a wave device" 1 "$(kv devices "$wave")"
 tone=$(HOME=$home probe tone 400)
 expect_eq "a tone plays to the end" 1 "$(kv "done" "$tone")"
 # 400 ms of 22050 Hz 16-bit mono is 17640 bytes; the square wave's two levels
-# are +8000 (40 1f) and -8000 (c0 e0). The device plays in real time, so the
-# recording follows the program's last write by as much as it buffers.
-deadline=$(($(date +%s%N) + 5000000000))
-while bytes=$(stat -c %s "$capture" 2>/dev/null || echo 0) && [ "$bytes" -lt 16000 ] &&
-      [ "$(date +%s%N)" -lt "$deadline" ]; do
-  sleep 0.1
+# are +8000 and -8000. The device plays in real time, so the recording
+# follows the program's last write by as much as it buffers: it is read once
+# it has stopped growing. Wine 10 loses some milliseconds at a sound's ends.
+deadline=$(($(date +%s%N) + 5000000000)) last=-1
+while bytes=$(stat -c %s "$capture" 2>/dev/null || echo 0) &&
+      { [ "$bytes" = 0 ] || [ "$bytes" != "$last" ]; } && [ "$(date +%s%N)" -lt "$deadline" ]; do
+  last=$bytes
+  sleep 0.3
 done
-expect_ge "the capture holds at least the tone's length" 16000 "$bytes"
-dump=$(od -An -tx1 -v "$capture" 2>/dev/null | tr -d ' \n')
-case "$dump" in *401f401f*c0e0c0e0*) pass "the capture holds the tone's two levels" ;;
-  *) fail "the capture holds the tone's two levels" "first bytes: ${dump:0:64}" ;; esac
+expect_ge "the capture holds at least 85 % of the tone ($bytes of 17640 bytes)" 14994 "$bytes"
+# Wine 8 hands the samples on unchanged; Wine 10 mixes in floating point
+# and resamples, which rounds the edges: the tone is its two levels (most
+# samples of each half wave within 1 % of it) and its 441 Hz, two sign
+# changes a period (within 5 %).
+levels=$(od -An -td2 -v "$capture" 2>/dev/null | tr -s ' ' '\n' | grep . | awk '
+  { n++
+    if ($1 > 0) { np++; if ($1 >= 7920 && $1 <= 8080) hp++ }
+    if ($1 < 0) { nn++; if ($1 >= -8080 && $1 <= -7920) hn++ }
+    if (n > 1 && ($1 > 0) != (last > 0)) changes++
+    last = $1 }
+  END { printf "%d %d %d %d %d %d\n", n, np, hp, nn, hn, changes }')
+read -r samples positive high negative low changes <<<"$levels"
+if [ "${samples:-0}" -gt 0 ] && [ $((high * 2)) -gt "$positive" ] &&
+   [ $((low * 2)) -gt "$negative" ]; then
+  pass "the capture holds the tone's two levels"
+else
+  fail "the capture holds the tone's two levels" \
+    "of $positive positive samples $high near +8000, of $negative negative $low near -8000"
+fi
+# 441 Hz: 882 sign changes a second, for the samples captured.
+want=$((samples * 882 / 22050))
+if [ "${samples:-0}" -gt 0 ] && [ $((changes * 20)) -ge $((want * 19)) ] &&
+   [ $((changes * 20)) -le $((want * 21)) ]; then
+  pass "the capture holds the tone's 441 Hz ($changes sign changes in $samples samples)"
+else
+  fail "the capture holds the tone's 441 Hz" "$changes sign changes in $samples samples, want about $want"
+fi
 
 # --- the file check of the deliverables rejects a console program --------------
 pe_out=$(bash "$(dirname "$0")/pe_check.sh" "$PROBE" 2>&1)

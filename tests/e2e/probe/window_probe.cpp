@@ -303,6 +303,10 @@ int Tone(long long milliseconds) {
          GetTickCount() < deadline)
     Sleep(10);
   PrintInt("done", (header.dwFlags & WHDR_DONE) ? 1 : 0);
+  // Wine marks the buffer done once the sound server holds the last of it;
+  // the server plays in real time, and the reset would cut off what it has
+  // not played yet.
+  Sleep(500);
   waveOutReset(device);
   waveOutUnprepareHeader(device, &header, sizeof header);
   waveOutClose(device);
