@@ -4,10 +4,10 @@
 # half, 32-bit Mesa for OpenGL under Wine, GStreamer for MP3 playback, Xvfb and
 # the X tools the end-to-end tests drive (with Xorg's dummy driver, xrandr,
 # 32-bit XRandR and xlogo for their two-monitor display), the sound server
-# whose null sink plays the music tests' sound in real time, debootstrap for
-# the Wine 10 tier's chroot (tools/wine10-chroot.sh), and the native build and
-# GL packages (with Xft, FreeType and the DejaVu fonts for the Linux hack's
-# frame rate).
+# whose clock-paced sink plays the music tests' sound in real time,
+# debootstrap for the Wine 10 tier's chroot (tools/wine10-chroot.sh), and the
+# native build and GL packages (with Xft, FreeType and the DejaVu fonts for
+# the Linux hack's frame rate).
 # It also generates the Japanese locale ja_JP.UTF-8 that Wine needs for code
 # page 932. Safe to run again: with everything present it changes nothing.
 set -euo pipefail

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs music_winmm_test.exe under Wine twice: with a HOME whose sound device
-# (a sound server's null sink, played in real time) records what Wine plays,
+# (a sound server's sink, played in real time) records what Wine plays,
 # and with a plain HOME (no wave device). Makes the test sounds with sox and lame in a folder whose
 # path has spaces, and registers the simulated CD drive for the run.
 #   music_winmm_test.sh TEST_EXE SIMULATED_CD_DLL
