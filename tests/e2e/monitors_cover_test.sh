@@ -185,17 +185,21 @@ for row in "${cases[@]}"; do
     continue
   fi
   x_hold_key "$RENDERER_XID" Escape || fail "$name: xdotool could focus the renderer"
+  # Wine 10 takes the two windows away more slowly than Wine 8 (measured on
+  # this display: 0.3 to 0.5 s, up to 1.4 s on a loaded machine), so the
+  # bound here is two seconds; e2e.renderer_quit holds the one-second bound
+  # on one monitor.
   if [ "$program" = renderer ]; then
-    if wine_wait "$RENDERER_PID" 1; then
-      pass "$name: Escape ends the renderer within a second"
+    if wine_wait "$RENDERER_PID" 2; then
+      pass "$name: Escape ends the renderer within two seconds"
       expect_eq "$name: the renderer's exit code is 0" 0 "$WINE_EXIT_CODE"
     else
-      fail "$name: Escape ends the renderer within a second" "still running"
+      fail "$name: Escape ends the renderer within two seconds" "still running"
       wine_stop "$RENDERER_PID"
     fi
   else
-    check "$name: Escape takes the renderer's window away within a second" \
-      x_window_gone "$RENDERER_TITLE" 1
+    check "$name: Escape takes the renderer's window away within two seconds" \
+      x_window_gone "$RENDERER_TITLE" 2
     expect_host_ends_after_escape "$name"
     expect_eq "$name: no renderer process is left" 0 "$(renderer_processes)"
   fi
