@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "net_scene.h"
 #include "own_code_allocations.h"
 #include "x11_fps_overlay.h"
 #include "x11_hack_loop.h"
@@ -299,9 +300,7 @@ TEST_F(HackLoopX11, FrameRateShowsInTheLowerLeftCornerOnlyWhenAsked) {
     std::unique_ptr<HackWindow> hack = Adopt(1000, fps);
     ASSERT_TRUE(hack);
     HackLoop loop(*hack, options_);
-    // Every frame, not only the first, shows the net with the text over it:
-    // the overlay leaves nothing behind that would hide the next frame's
-    // lines.
+    // Every frame, not only the first, shows the net with the text over it.
     for (int frame = 1; frame <= 5; ++frame) {
       SCOPED_TRACE(testing::Message() << "frame " << frame);
       ASSERT_TRUE(loop.Step());
@@ -312,7 +311,8 @@ TEST_F(HackLoopX11, FrameRateShowsInTheLowerLeftCornerOnlyWhenAsked) {
       int netElsewhere = 0;
       for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-          const uint8_t* rgb = &pixels[(static_cast<size_t>(y) * kWidth + x) * 3];
+          const uint8_t* rgb =
+              &pixels[(static_cast<size_t>(y) * kWidth + x) * 3];
           const bool lowerLeft = x < 200 && y >= kHeight - 60;
           if (rgb[0] > 0) {
             (lowerLeft ? redLowerLeft : redElsewhere) += 1;
@@ -328,11 +328,17 @@ TEST_F(HackLoopX11, FrameRateShowsInTheLowerLeftCornerOnlyWhenAsked) {
       } else {
         EXPECT_EQ(redLowerLeft, 0);
       }
-      if (frame < 5) {
-        ASSERT_TRUE(loop.Wait());
-      }
+      ASSERT_TRUE(loop.Wait());
     }
   }
+}
+
+// What the GL context's colour buffer holds, bottom row first.
+std::vector<uint8_t> GlRgb() {
+  std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+  return pixels;
 }
 
 // The GL state that a drawing step may change, by name: what the overlay
@@ -370,12 +376,46 @@ std::map<std::string, std::vector<double>> GlState() {
   return state;
 }
 
-TEST_F(HackLoopX11, FrameRateOverlayPutsBackTheGlStateItFound) {
+// The entries of two states that differ, as "name: before -> after; ".
+std::string StateChanges(
+    const std::map<std::string, std::vector<double>>& before,
+    const std::map<std::string, std::vector<double>>& after) {
+  std::string changes;
+  for (const auto& entry : before) {
+    const std::vector<double>& now = after.at(entry.first);
+    if (now != entry.second) {
+      changes += entry.first + ": " + testing::PrintToString(entry.second) +
+                 " -> " + testing::PrintToString(now) + "; ";
+    }
+  }
+  return changes;
+}
+
+TEST_F(HackLoopX11, FrameRateOverlayLeavesTheGlStateAndTheNextNetAsTheyWere) {
   std::unique_ptr<HackWindow> hack = Adopt();
   ASSERT_TRUE(hack);
   HackLoop loop(*hack, options_);
   ASSERT_TRUE(loop.Step());
   FpsOverlay overlay(hack->display());
+
+  // The next frame's net is the picture it would be without the overlay
+  // before it. (The text ends in a glyph whose first texel is blank: with
+  // the overlay's texture left on, the lines would take its alpha.)
+  DrawNetScene(7.5f);
+  const std::vector<uint8_t> net = GlRgb();
+  overlay.Draw("FPS: 60.0", 9, kWidth, kHeight);
+  DrawNetScene(7.5f);
+  const std::vector<uint8_t> netAfterTheOverlay = GlRgb();
+  const auto lit = [](const std::vector<uint8_t>& rgb) {
+    return std::count_if(rgb.begin(), rgb.end(),
+                         [](uint8_t v) { return v > 0; });
+  };
+  EXPECT_GT(lit(net), kWidth * kHeight / 100);
+  EXPECT_TRUE(netAfterTheOverlay == net)
+      << "the net drawn after the overlay differs from the net before it; lit "
+         "channels before "
+      << lit(net) << ", after " << lit(netAfterTheOverlay);
+
   GLuint texture = 0;
   glGenTextures(1, &texture);
   for (const bool otherState : {false, true}) {
@@ -396,7 +436,7 @@ TEST_F(HackLoopX11, FrameRateOverlayPutsBackTheGlStateItFound) {
     }
     const std::map<std::string, std::vector<double>> before = GlState();
     overlay.Draw("FPS: 60.0", 9, kWidth, kHeight);
-    EXPECT_EQ(GlState(), before);
+    EXPECT_EQ(StateChanges(before, GlState()), "");
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   }
   glDeleteTextures(1, &texture);
@@ -413,6 +453,7 @@ TEST_F(HackLoopX11, FrameRateTextIsTheFontsOwnGlyphs) {
   constexpr int kOverlayMargin = 10;
   std::unique_ptr<HackWindow> hack = Adopt();
   ASSERT_TRUE(hack);
+  // The loop sets the viewport for the window.
   HackLoop loop(*hack, options_);
   FpsOverlay overlay(hack->display());
 
@@ -420,8 +461,17 @@ TEST_F(HackLoopX11, FrameRateTextIsTheFontsOwnGlyphs) {
   const int screen = DefaultScreen(display);
   Visual* visual = DefaultVisual(display, screen);
   const Colormap colormap = DefaultColormap(display, screen);
-  XftFont* font =
-      XftFontOpenName(display, screen, "monospace:bold:size=18");
+  // Xft keeps a closed font and its glyphs on the server until the display
+  // closes, and frees them there after libXrender has forgotten the display:
+  // libXrender then records it again, and a later connection at the same
+  // address inherits that stale record (its requests go out under a wrong
+  // opcode). With the display's own defaults and no closed font kept, the
+  // font and its glyphs go at XftFontClose.
+  FcPattern* defaults = FcPatternCreate();
+  XftDefaultSubstitute(display, screen, defaults);
+  FcPatternAddInteger(defaults, XFT_MAX_UNREF_FONTS, 0);
+  XftDefaultSet(display, defaults);
+  XftFont* font = XftFontOpenName(display, screen, "monospace:bold:size=18");
   ASSERT_NE(font, nullptr);
   const Pixmap pixmap = XCreatePixmap(display, window_, kWidth, kHeight,
                                       DefaultDepth(display, screen));
@@ -442,23 +492,20 @@ TEST_F(HackLoopX11, FrameRateTextIsTheFontsOwnGlyphs) {
     }
     texts.push_back(text);
   }
-  std::vector<uint8_t> drawn(static_cast<size_t>(kWidth) * kHeight * 3);
   for (const std::string& text : texts) {
     SCOPED_TRACE("\"" + text + "\"");
     const int length = static_cast<int>(text.size());
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     overlay.Draw(text.c_str(), length, kWidth, kHeight);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE,
-                 drawn.data());
+    const std::vector<uint8_t> drawn = GlRgb();
 
     XftDrawRect(draw, &black, 0, 0, kWidth, kHeight);
     XftDrawString8(draw, &white, font, kOverlayMargin,
                    kHeight - kOverlayMargin - font->descent,
                    reinterpret_cast<const FcChar8*>(text.c_str()), length);
-    XImage* image = XGetImage(display, pixmap, 0, 0, kWidth, kHeight,
-                              AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(display, pixmap, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
     ASSERT_NE(image, nullptr);
     // The green of each, top row first (a pixmap's image has no colour
     // masks: the visual's are used); outside the picture unlit.
@@ -486,8 +533,9 @@ TEST_F(HackLoopX11, FrameRateTextIsTheFontsOwnGlyphs) {
           int nearest = 0;
           for (int dy = -1; dy <= 1; ++dy) {
             for (int dx = -1; dx <= 1; ++dx) {
-              nearest = std::max(nearest, ofOverlay ? fontAt(x + dx, y + dy)
-                                                    : overlayAt(x + dx, y + dy));
+              nearest =
+                  std::max(nearest, ofOverlay ? fontAt(x + dx, y + dy)
+                                              : overlayAt(x + dx, y + dy));
             }
           }
           if (nearest < 64) {
@@ -502,7 +550,8 @@ TEST_F(HackLoopX11, FrameRateTextIsTheFontsOwnGlyphs) {
     XDestroyImage(image);
     EXPECT_GT(fontLit, 20 * length) << "the font drew nearly nothing";
     EXPECT_GT(overlayLit, fontLit * 3 / 4);
-    EXPECT_EQ(unmatchedCount, 0) << "first at (x, y from the top): " << unmatched;
+    EXPECT_EQ(unmatchedCount, 0)
+        << "first at (x, y from the top): " << unmatched;
   }
   XftColorFree(display, visual, colormap, &white);
   XftColorFree(display, visual, colormap, &black);
