@@ -48,6 +48,8 @@ bool SaveSettingsFile(ProfileApi& profile, const std::string& hostFolder,
                       const std::vector<SettingsKeyValue>& keys) {
   const std::string file = HostFilePath(hostFolder, kSettingsFileName);
   const std::string copy = HostFilePath(hostFolder, kSettingsCopyName);
+  // The profile functions cannot take the path: nothing is tried.
+  if (PathTooLongForCalls(file) || PathTooLongForCalls(copy)) return false;
 
   // Nothing of an earlier copy may answer for this one: neither what the
   // platform still keeps of it in memory nor a file a killed save left.

@@ -17,7 +17,9 @@
 extern const char kSettingsCopyName[];  // "Nocteva.new"
 
 // Saves keys (in their order, into section "Section") to
-// hostFolder\Nocteva.ini, all through the profile seam, in this order:
+// hostFolder\Nocteva.ini, all through the profile seam (nothing at all when
+// the file's or the copy's path is too long for the profile functions:
+// PathTooLongForCalls), in this order:
 //  1. the documented flush of the copy's name, then a copy left by a save
 //     that was killed halfway is deleted;
 //  2. the file's bytes are read (none when there is no file) and a new

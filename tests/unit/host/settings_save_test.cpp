@@ -241,4 +241,21 @@ TEST_F(SettingsSaveTest, ACopyLeftByAKilledSaveIsRemovedAndNeverRead) {
   }
 }
 
+// A folder whose Nocteva.ini has more characters than the profile
+// functions take: nothing is tried, nothing changes.
+TEST_F(SettingsSaveTest, APathTooLongForTheProfileFunctionsIsNotTried) {
+  for (const std::size_t length : {259u, 260u}) {
+    SCOPED_TRACE(length);
+    const std::string host = "C:\\" + std::string(length - 15, 'x');
+    Fresh();
+    log.clear();
+    const bool saved = SaveSettingsFile(*disk, host, NewKeys());
+    EXPECT_EQ(saved, length == 259);
+    if (!saved) {
+      EXPECT_TRUE(log.empty()) << log.front();
+    }
+    EXPECT_EQ(FileOnDisk(host + "\\Nocteva.ini") == "(none)", !saved);
+  }
+}
+
 }  // namespace
