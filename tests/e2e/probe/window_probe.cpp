@@ -42,7 +42,12 @@
 //                               \n) and button captions, all UTF-8, its
 //                               owner window and whether it is visible yet
 //                               (a box is shown only once it has laid itself
-//                               out and removed the buttons it does not use)
+//                               out and removed the buttons it does not use);
+//                               its icon (the handle its icon control shows,
+//                               0 for a box without one: icon=0x...) and that
+//                               control's screen rectangle (icon_left,
+//                               icon_top, icon_right, icon_bottom), where a
+//                               screenshot shows which icon it is
 //   processes                   the running processes: "process=PID NAME"
 //                               per line
 //   count TITLE                 the number of top-level windows whose whole
@@ -416,6 +421,18 @@ int MessageBoxText(const char* title) {
   std::string buttons;
   EnumChildWindows(box, PrintButton, reinterpret_cast<LPARAM>(&buttons));
   Print("buttons", buttons.c_str());
+  // The icon control of the platform's message box (stc1); its handle is
+  // another process's, so only whether there is one can be read here.
+  HWND icon = GetDlgItem(box, 0x0440);
+  PrintHex("icon", icon ? static_cast<unsigned long>(
+                              SendMessageW(icon, STM_GETICON, 0, 0))
+                        : 0);
+  RECT iconRect = {0, 0, 0, 0};
+  if (icon) GetWindowRect(icon, &iconRect);
+  PrintInt("icon_left", iconRect.left);
+  PrintInt("icon_top", iconRect.top);
+  PrintInt("icon_right", iconRect.right);
+  PrintInt("icon_bottom", iconRect.bottom);
   PrintInt("visible", IsWindowVisible(box) ? 1 : 0);
   PrintInt("foreground", GetForegroundWindow() == box ? 1 : 0);
   return 0;
