@@ -256,4 +256,17 @@ TEST_F(SettingsSave, ThePlatformCallsTakeThePathsThatFit) {
   }
 }
 
+// Under Wine the wide file functions take long paths as they are; on
+// Windows they take them in the "\\?\" form, which a long path is given.
+TEST(WideFilePath, ALongPathIsGivenItsFullForm) {
+  EXPECT_EQ(WideFilePath("C:\\Saver\\Nocteva.ini"), L"C:\\Saver\\Nocteva.ini");
+  const std::string tail(260, 'd');
+  const std::wstring wideTail(260, L'd');
+  EXPECT_EQ(WideFilePath("C:\\Saver\\" + tail), L"\\\\?\\C:\\Saver\\" + wideTail);
+  EXPECT_EQ(WideFilePath("C:\\Saver\\.\\" + tail), L"\\\\?\\C:\\Saver\\" + wideTail)
+      << "made whole first";
+  EXPECT_EQ(WideFilePath("\\\\server\\share\\" + tail),
+            L"\\\\?\\UNC\\server\\share\\" + wideTail);
+}
+
 }  // namespace
