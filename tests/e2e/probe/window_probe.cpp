@@ -404,6 +404,10 @@ int MessageBoxText(const char* title) {
   HWND box = FindWindowA("#32770", title);
   PrintInt("found", box ? 1 : 0);
   if (!box) return 1;
+  // Whether it was shown before anything else is read: then its buttons are
+  // the final ones (read afterwards, a box that was being laid out could be
+  // reported as shown with buttons it was still removing).
+  const bool shown = IsWindowVisible(box) != FALSE;
   Print("caption", WindowTextUtf8(box).c_str());
   HWND text = GetDlgItem(box, 0xFFFF);
   std::string lines;
@@ -433,7 +437,7 @@ int MessageBoxText(const char* title) {
   PrintInt("icon_top", iconRect.top);
   PrintInt("icon_right", iconRect.right);
   PrintInt("icon_bottom", iconRect.bottom);
-  PrintInt("visible", IsWindowVisible(box) ? 1 : 0);
+  PrintInt("visible", shown ? 1 : 0);
   PrintInt("foreground", GetForegroundWindow() == box ? 1 : 0);
   return 0;
 }
