@@ -75,6 +75,10 @@
 #                            the awk condition COND, in FILE's coordinates;
 #                            empty when there is none
 #   img_diff_count A B [GEOM]  number of pixels that differ between two screenshots
+#   wine_env_mount_tmpfs DIR SIZE  mount a tmpfs of SIZE (mount's size=, as 1m) at DIR
+#                            (made); it is unmounted at cleanup, by a watcher as soon as
+#                            this shell is gone (also when it was killed), and by the
+#                            next reap should both miss it
 #   build_lock               hold the build tree's lock (fd 8) until this shell ends,
 #                            so that two test or run commands never build at once
 #   wine_audio_home DIR CAPTURE  make DIR a HOME whose ALSA default device records
@@ -93,6 +97,7 @@ source "$WINE_ENV_ROOT/tools/session-records.sh"
 WINE_ENV_PREFIX_VERSION="nocteva-prefix 1 win32 managed=N"
 
 _wine_env_pids=()
+_wine_env_mounts=()
 _wine_env_owner=0
 _wine_env_xvfb_pid=
 _wine_env_xephyr_pid=
@@ -356,6 +361,10 @@ wine_env_cleanup() {
     exec 9>&-
     _wine_env_held_prefix=
   fi
+  for p in "${_wine_env_mounts[@]}"; do
+    _wine_env_unmount "$p"
+  done
+  _wine_env_mounts=()
   if [ "${_wine_env_own_tmp:-0}" = 1 ] && [ -n "$WINE_ENV_TMP" ]; then
     rm -rf "$WINE_ENV_TMP"
     WINE_ENV_TMP=
@@ -472,6 +481,25 @@ wine_start() {
     </dev/null >"$WINE_STDOUT" 2>"$WINE_STDERR" 8>&- 9>&- &
   WINE_PID=$!
   _wine_env_track "$WINE_PID"
+}
+
+wine_env_mount_tmpfs() {
+  local dir=$1
+  mkdir -p "$dir" && mount -t tmpfs -o "size=$2,mode=0755" tmpfs "$dir" || return 1
+  _wine_env_mounts+=("$dir")
+  wine_env_track_mount "$dir"
+  # Outside this shell's process group, so that a SIGKILL of the test's
+  # group spares it; it ends once this shell (this very process, by its
+  # start time) is gone and the mount with it.
+  _wine_env_proc_start $$
+  setsid bash -c '
+    while [ "$(sed "s/.*) //" "/proc/$1/stat" 2>/dev/null | cut -d" " -f20)" = "$2" ] &&
+          mountpoint -q "$3"; do
+      sleep 1
+    done
+    mountpoint -q "$3" && { umount "$3" 2>/dev/null || umount -l "$3"; }
+  ' _ $$ "$_wine_env_start" "$dir" </dev/null >/dev/null 2>&1 8>&- 9>&- &
+  return 0
 }
 
 wine_alive() { _wine_env_running "$1"; }

@@ -32,6 +32,8 @@
 #   probe_wait_gone TITLE SECONDS   0 once FindWindowA no longer finds TITLE
 #   probe_wait_msgbox TITLE SECONDS 0 once a message box titled TITLE is
 #                              shown; prints the probe's msgbox report (UTF-8 texts)
+#   msgbox_icon_geom REPORT    WxH+X+Y of the icon control of a msgbox report
+#                              (empty when the box has no icon control)
 #   wait_foreground_title TITLE SECONDS  0 once the foreground window has the
 #                              title TITLE (UTF-8, any code page) and a
 #                              keyboard focus in its thread
@@ -252,6 +254,13 @@ probe_wait_gone() {
 # A message box exists before it is shown, with every button of its template
 # until it removes the ones it does not use: it is read once it is visible.
 probe_wait_msgbox() { _probe_wait_answer msgbox "$1" "${2:-10}" visible; }
+
+msgbox_icon_geom() {
+  local l t r b
+  l=$(kv icon_left "$1") t=$(kv icon_top "$1") r=$(kv icon_right "$1") b=$(kv icon_bottom "$1")
+  [ -n "$l" ] && [ "$r" -gt "$l" ] && [ "$b" -gt "$t" ] || return 0
+  echo "$((r - l))x$((b - t))+$l+$t"
+}
 
 wait_foreground_title() {
   local title=$1 deadline info

@@ -42,7 +42,12 @@
 //                               \n) and button captions, all UTF-8, its
 //                               owner window and whether it is visible yet
 //                               (a box is shown only once it has laid itself
-//                               out and removed the buttons it does not use)
+//                               out and removed the buttons it does not use);
+//                               its icon (the handle its icon control shows,
+//                               0 for a box without one: icon=0x...) and that
+//                               control's screen rectangle (icon_left,
+//                               icon_top, icon_right, icon_bottom), where a
+//                               screenshot shows which icon it is
 //   processes                   the running processes: "process=PID NAME"
 //                               per line
 //   count TITLE                 the number of top-level windows whose whole
@@ -399,6 +404,10 @@ int MessageBoxText(const char* title) {
   HWND box = FindWindowA("#32770", title);
   PrintInt("found", box ? 1 : 0);
   if (!box) return 1;
+  // Whether it was shown before anything else is read: then its buttons are
+  // the final ones (read afterwards, a box that was being laid out could be
+  // reported as shown with buttons it was still removing).
+  const bool shown = IsWindowVisible(box) != FALSE;
   Print("caption", WindowTextUtf8(box).c_str());
   HWND text = GetDlgItem(box, 0xFFFF);
   std::string lines;
@@ -416,7 +425,19 @@ int MessageBoxText(const char* title) {
   std::string buttons;
   EnumChildWindows(box, PrintButton, reinterpret_cast<LPARAM>(&buttons));
   Print("buttons", buttons.c_str());
-  PrintInt("visible", IsWindowVisible(box) ? 1 : 0);
+  // The icon control of the platform's message box (stc1); its handle is
+  // another process's, so only whether there is one can be read here.
+  HWND icon = GetDlgItem(box, 0x0440);
+  PrintHex("icon", icon ? static_cast<unsigned long>(
+                              SendMessageW(icon, STM_GETICON, 0, 0))
+                        : 0);
+  RECT iconRect = {0, 0, 0, 0};
+  if (icon) GetWindowRect(icon, &iconRect);
+  PrintInt("icon_left", iconRect.left);
+  PrintInt("icon_top", iconRect.top);
+  PrintInt("icon_right", iconRect.right);
+  PrintInt("icon_bottom", iconRect.bottom);
+  PrintInt("visible", shown ? 1 : 0);
   PrintInt("foreground", GetForegroundWindow() == box ? 1 : 0);
   return 0;
 }
