@@ -141,7 +141,7 @@ for row in "${cases[@]}"; do
 
   # --- the window --------------------------------------------------------------
   info=$(renderer_info)
-  expect_eq "$name: the window is at (0,0), exactly the screen" "0 0 1024 768" \
+  expect_eq "$name: the window is at (0,0), exactly the screen" "0 0 $(kv cx "$screen") $(kv cy "$screen")" \
     "$(kv left "$info") $(kv top "$info") $(kv width "$info") $(kv height "$info")"
   expect_eq "$name: its client area is the whole window" "0 0 1024 768" \
     "$(kv client_left "$info") $(kv client_top "$info") $(kv client_width "$info") $(kv client_height "$info")"
