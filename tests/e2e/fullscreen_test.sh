@@ -64,6 +64,11 @@ x_window_geometry() {
     awk -F= '{ v[$1] = $2 } END { printf "%sx%s+%s+%s\n", v["WIDTH"], v["HEIGHT"], v["X"], v["Y"] }'
 }
 
+# "X Y" of the pointer.
+pointer_at() {
+  xdotool getmouselocation --shell 2>/dev/null | sed -n 's/^[XY]=//p' | paste -sd' '
+}
+
 img_size() { convert "$1" -format '%wx%h' info:; }
 
 # WxH+X+Y of the smallest rectangle that holds every pixel of FILE that is
@@ -156,8 +161,9 @@ for row in "${cases[@]}"; do
   expect_eq "$name: Windows gives it the keyboard focus" "$(kv hwnd "$info")" "$(kv focus "$info")"
   check "$name: X gives its window the keyboard focus" wait_x_focus "$RENDERER_XID"
   # Over the middle of the net; GetCursorInfo reports the cursor of the
-  # foreground window's thread.
-  xdotool mousemove --sync 512 384 2>/dev/null
+  # foreground window's thread. (mousemove --sync would wait about 15 s for
+  # a move that never comes when the pointer is there already.)
+  [ "$(pointer_at)" = "512 384" ] || xdotool mousemove --sync 512 384 2>/dev/null
   expect_eq "$name: the cursor is hidden over it" 0 "$(kv showing "$(probe cursor)")"
 
   # --- what the screen shows -------------------------------------------------
