@@ -3,7 +3,9 @@
 # those that are missing: the i686 mingw cross compiler, Wine with its 32-bit
 # half, 32-bit Mesa for OpenGL under Wine, GStreamer for MP3 playback, Xvfb and
 # the X tools the end-to-end tests drive (with Xephyr, xlogo and 32-bit
-# Xinerama for their two-monitor display), and the native build and GL packages
+# Xinerama for their two-monitor display, and Xorg with its dummy video
+# driver, xrandr and 32-bit XRandR for the display that takes the full-screen
+# mode), and the native build and GL packages
 # (with Xft, FreeType and the DejaVu fonts for the Linux hack's frame rate).
 # It also generates the Japanese locale ja_JP.UTF-8 that Wine needs for code
 # page 932. Safe to run again: with everything present it changes nothing.
@@ -19,6 +21,7 @@ packages=(
   gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386
   xvfb xdotool x11-utils imagemagick
   xserver-xephyr x11-apps libxinerama1:i386
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils libxrandr2:i386
   sox lame fonts-ipafont-gothic
   libx11-dev libgl-dev xscreensaver xscreensaver-gl libxml2-utils
   libxft-dev libfreetype-dev fonts-dejavu-core

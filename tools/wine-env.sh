@@ -14,6 +14,11 @@
 # with UseXRandR=N so that Wine reads the monitors from Xinerama), its own
 # wineserver, and as display an Xephyr with two heads on a private Xvfb.
 #
+# A full-screen session (wine_fullscreen_session_start) is also a session of
+# its own: its own prefix (build/wineprefix-fullscreen) and wineserver, and as
+# display a private Xorg with the dummy video driver, the one display here
+# that takes the renderer's 1024x768 mode (Xvfb offers one mode only).
+#
 # Every process started here is recorded by pid and ended by that pid, and
 # none of them inherits the two lock descriptors (8: build tree, 9: prefix). Wine
 # programs never write into a pipe: their output goes to files (the first
@@ -29,6 +34,8 @@
 #   wine_monitors_session_start  own a session on a display with two monitors:
 #                            Windows sees 1280x1024 at (0,0), the primary, and
 #                            1024x768 at (1280,0); the virtual screen is 2304x1024
+#   wine_fullscreen_session_start [HEADS]  own a session on a private Xorg
+#                            (xorg_start HEADS), whose monitors take 1024x768
 #   wine_prefix_init [NAME=DATA...]  (wineserver running) create and configure the prefix unless its stamp
 #                            says done; NAME=DATA are further values of the prefix's
 #                            HKCU\Software\Wine\X11 Driver (Managed=N always)
@@ -37,6 +44,14 @@
 #   xephyr_start             a private Xvfb (2400x1100) and on it an Xephyr whose two
 #                            screens Xinerama joins: 1280x1024 at (0,0), 1024x768 at
 #                            (1280,0); exports DISPLAY (the Xephyr), sets XEPHYR_PID
+#   xorg_start [HEADS]       a private Xorg with the dummy video driver on a free
+#                            display: one monitor (DUMMY0) of 1280x1024, or with
+#                            HEADS 2 a second one (DUMMY1) of 1280x1024 at
+#                            (1280,0); each also offers 1024x768 (XRandR).
+#                            Exports DISPLAY, sets XORG_PID
+#   x_monitors               "NAME WxH+X+Y" of each monitor X shows, in its order
+#   x_wait_monitors WANT SECONDS  0 once x_monitors prints WANT (its lines joined
+#                            by "; "); 1 on timeout, printing the last answer
 #   xlogo_start GEOM         a white xlogo window WxH+X+Y, something for a window to
 #                            hide (Xephyr's root stays black whatever xsetroot says);
 #                            0 once the screen shows it white; sets XLOGO_PID
@@ -101,6 +116,7 @@ _wine_env_mounts=()
 _wine_env_owner=0
 _wine_env_xvfb_pid=
 _wine_env_xephyr_pid=
+_wine_env_xorg_pid=
 _wine_env_server_pid=
 _wine_env_seq=0
 WINE_ENV_TMP=${WINE_ENV_TMP:-}
@@ -235,6 +251,132 @@ xephyr_start() {
   return 1
 }
 
+# The config of xorg_start's server: the dummy driver's outputs DUMMY0 and,
+# with 2 heads, DUMMY1, each with a monitor section of its own; both modes
+# the tests use are spelt out as modelines, whatever the driver adds.
+_wine_env_xorg_config() {
+  local heads=$1 i
+  cat <<'EOF'
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoEnableDevices" "false"
+  Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 65536
+  Option "Monitor-DUMMY0" "monitor0"
+EOF
+  [ "$heads" = 2 ] && echo '  Option "Monitor-DUMMY1" "monitor1"'
+  echo 'EndSection'
+  for i in $(seq 0 $((heads - 1))); do
+    cat <<EOF
+Section "Monitor"
+  Identifier "monitor$i"
+  HorizSync 28.0-80.0
+  VertRefresh 48.0-75.0
+  Modeline "1280x1024" 108.00 1280 1328 1440 1688 1024 1025 1028 1066 +hsync +vsync
+  Modeline "1024x768" 65.00 1024 1048 1184 1344 768 771 777 806 -hsync -vsync
+  Option "PreferredMode" "1280x1024"
+EOF
+    if [ "$i" = 0 ]; then
+      echo '  Option "Primary" "true"'
+    else
+      echo '  Option "Enable" "true"'
+      echo '  Option "RightOf" "monitor0"'
+    fi
+    echo 'EndSection'
+  done
+  cat <<'EOF'
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor0"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+  EndSubSection
+EndSection
+EOF
+}
+
+xorg_start() {
+  _wine_env_tmp
+  [ "${_wine_env_reaped:-0}" = 1 ] || wine_env_reap
+  local heads=${1:-1} xorg n pid log conf want got
+  # Debian's Xorg (xserver-xorg-core) on PATH, its dummy driver
+  # (xserver-xorg-video-dummy) in the server's module folder.
+  xorg=$(command -v Xorg) || xorg=/usr/lib/xorg/Xorg
+  if [ ! -x "$xorg" ] || [ ! -f /usr/lib/xorg/modules/drivers/dummy_drv.so ]; then
+    _wine_env_say "Xorg or its dummy driver is missing (xserver-xorg-core, xserver-xorg-video-dummy)"
+    return 1
+  fi
+  want="DUMMY0 1280x1024+0+0"
+  [ "$heads" = 2 ] && want="$want; DUMMY1 1280x1024+1280+0"
+  for n in $(seq 300 399); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    conf="$WINE_ENV_TMP/xorg-$n.conf"
+    log="$WINE_ENV_TMP/logs/xorg-$n.log"
+    _wine_env_xorg_config "$heads" >"$conf" || return 1
+    # Config and log in the session's folder, by absolute path, which Xorg
+    # takes from root and from an ordinary user alike (it runs as no setuid
+    # program here). No VT of its own and no input devices: keys and
+    # pointer come through XTEST.
+    "$xorg" ":$n" -config "$conf" -noreset -nolisten tcp -logfile "$log" \
+      -novtswitch -sharevts </dev/null >"$log.out" 2>&1 8>&- 9>&- &
+    pid=$!
+    _wine_env_record_pid "$pid"
+    got=
+    # Up to 20 s: a loaded machine starts it slowly.
+    for _ in $(seq 400); do
+      _wine_env_running "$pid" || break
+      # As for Xvfb: the display must be this server's (its pid in the
+      # lock), with its monitors up.
+      if [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock")" = "$pid" ]; then
+        got=$(DISPLAY=":$n" x_monitors | paste -sd';' | sed 's/;/; /g')
+        [ "$got" = "$want" ] && break
+      fi
+      sleep 0.05
+    done
+    if [ "$got" = "$want" ]; then
+      _wine_env_xorg_pid=$pid
+      XORG_PID=$pid
+      export DISPLAY=":$n"
+      return 0
+    fi
+    _wine_env_kill_pid "$pid"
+    # Lost a race for this number: try the next one. Anything else would
+    # fail on every number.
+    grep -q 'Server is already active' "$log.out" "$log" 2>/dev/null && continue
+    _wine_env_say "Xorg :$n did not come up with '$want' (it showed '$got'):"
+    grep -h '(EE)' "$log" "$log.out" 2>/dev/null | tail -5 >&2
+    return 1
+  done
+  _wine_env_say "no Xorg display could be started"
+  return 1
+}
+
+# xrandr --listmonitors lines look like " 0: +*DUMMY0 1280/339x1024/271+0+0  DUMMY0".
+x_monitors() {
+  xrandr --listmonitors 2>/dev/null |
+    sed -n 's|^ *[0-9]*: [+*]*[^ ]* \([0-9]*\)/[0-9]*x\([0-9]*\)/[0-9]*\(+[0-9]*+[0-9]*\) *\([^ ]*\)$|\4 \1x\2\3|p'
+}
+
+x_wait_monitors() {
+  local want=$1 got deadline
+  deadline=$(($(date +%s%N) + ${2:-5} * 1000000000))
+  while :; do
+    got=$(x_monitors | paste -sd';' | sed 's/;/; /g')
+    [ "$got" = "$want" ] && return 0
+    if [ "$(date +%s%N)" -ge "$deadline" ]; then
+      echo "$got"
+      return 1
+    fi
+    sleep 0.05
+  done
+}
+
 xlogo_start() {
   local geom=$1 x y w h shot deadline
   _wine_env_tmp
@@ -356,6 +498,10 @@ wine_env_cleanup() {
       _wine_env_kill_pid "$_wine_env_xvfb_pid"
       _wine_env_xvfb_pid=
     fi
+    if [ -n "$_wine_env_xorg_pid" ]; then
+      _wine_env_kill_pid "$_wine_env_xorg_pid"
+      _wine_env_xorg_pid=
+    fi
     _wine_env_owner=0
     unset NOCTEVA_WINE_SESSION
     exec 9>&-
@@ -418,6 +564,20 @@ wine_monitors_session_start() {
   # UseXRandR=N: Xephyr also offers XRandR, which reports one monitor.
   _wine_env_own_session "$WINE_ENV_BUILD/wineprefix-monitors" xephyr_start UseXRandR=N
 }
+
+# Always owns its session, as the two-monitor one does: the display-mode
+# switch needs a display that takes the mode, and Wine's desktop on it. The
+# prefix keeps Wine's default, XRandR, through which 32-bit Wine changes the
+# mode (with libxrandr2:i386; without it Wine 8 takes its XVidMode code,
+# which aborts every program that lists the display modes).
+wine_fullscreen_session_start() {
+  _wine_env_trap
+  _wine_env_tmp
+  _wine_env_xorg_heads=${1:-1}
+  _wine_env_own_session "$WINE_ENV_BUILD/wineprefix-fullscreen" _wine_env_xorg_display
+}
+
+_wine_env_xorg_display() { xorg_start "$_wine_env_xorg_heads"; }
 
 # _wine_env_own_session PREFIX START_DISPLAY [NAME=DATA...]: the owner's set-up
 # on PREFIX, the display from START_DISPLAY, X11 Driver values NAME=DATA.

@@ -67,6 +67,15 @@
 #                              the two-monitor display of wine_monitors_session_start
 #   process_windows PID        the probe's lines of the top-level windows of
 #                              Windows process PID, topmost first
+#
+# Full screen (a private Xorg that takes the 1024x768 mode):
+#   e2e_begin_fullscreen [HEADS]  like e2e_begin, but in a session of its own on
+#                              the display of wine_fullscreen_session_start HEADS
+#   windows_modes              "WxH+X+Y" of each display as Windows reports its
+#                              current mode (probe modes), joined by "; "
+#   renderer_unix_pids         Unix pids of the processes running Nocteva.dll
+#                              in the session's prefix (a renderer the host
+#                              started is no child of the script)
 
 # shellcheck source=../../tools/wine-env.sh
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/tools/wine-env.sh"
@@ -395,6 +404,26 @@ e2e_begin() {
     echo "FAIL - the Wine session could not be started"
     exit 1
   fi
+}
+
+e2e_begin_fullscreen() {
+  if ! wine_fullscreen_session_start "${1:-1}"; then
+    echo "FAIL - the full-screen Wine session could not be started"
+    exit 1
+  fi
+}
+
+windows_modes() {
+  probe modes | tr -d '\r' |
+    sed -n 's/^display=[^ ]* width=\([0-9]*\) height=\([0-9]*\) bits=[0-9]* x=\(-*[0-9]*\) y=\(-*[0-9]*\) .*/\1x\2+\3+\4/p' |
+    paste -sd';' | sed 's/;/; /g'
+}
+
+renderer_unix_pids() {
+  local pid
+  for pid in $(_wine_env_prefix_procs "$WINEPREFIX"); do
+    tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -qi 'nocteva\.dll' && echo "$pid"
+  done
 }
 
 e2e_begin_monitors() {

@@ -58,6 +58,14 @@
 //                               bottom=B primary=0|1", then count=N and the
 //                               virtual screen (virtual_left, virtual_top,
 //                               virtual_width, virtual_height)
+//   modes                       the current display mode of each display
+//                               attached to the desktop (EnumDisplayDevicesA,
+//                               EnumDisplaySettingsA ENUM_CURRENT_SETTINGS), one
+//                               line each: "display=NAME width=W height=H
+//                               bits=B x=X y=Y primary=0|1", then count=N
+//   reset-mode                  ChangeDisplaySettingsA(NULL, 0), back to the
+//                               modes of the registry, as a program that
+//                               changed them does when it ends: result=CODE
 //   windows PID                 the top-level windows of process PID, hidden
 //                               ones too, in z-order (topmost first), one line
 //                               each: "window=HWND class=C left=L top=T
@@ -126,7 +134,7 @@ int Usage() {
                "usage: window_probe find TITLE | send TITLE MSG WP LP [MS] | "
                "post TITLE MSG WP LP | cursor | screen | wave | tone MS | "
                "window TITLE [opts] | children TITLE | msgbox TITLE | codepage | foreground | "
-               "processes | count TITLE | monitors | windows PID\n");
+               "processes | count TITLE | monitors | modes | reset-mode | windows PID\n");
   return 2;
 }
 
@@ -502,6 +510,35 @@ int Monitors() {
   return 0;
 }
 
+int Modes() {
+  int count = 0;
+  DISPLAY_DEVICEA device;
+  for (DWORD index = 0;; ++index) {
+    std::memset(&device, 0, sizeof device);
+    device.cb = sizeof device;
+    if (!EnumDisplayDevicesA(nullptr, index, &device, 0)) break;
+    if (!(device.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP)) continue;
+    DEVMODEA mode;
+    std::memset(&mode, 0, sizeof mode);
+    mode.dmSize = sizeof mode;
+    if (!EnumDisplaySettingsA(device.DeviceName, ENUM_CURRENT_SETTINGS, &mode))
+      continue;
+    std::printf("display=%s width=%lu height=%lu bits=%lu x=%ld y=%ld primary=%d\n",
+                device.DeviceName, mode.dmPelsWidth, mode.dmPelsHeight,
+                mode.dmBitsPerPel, mode.dmPosition.x, mode.dmPosition.y,
+                (device.StateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE) ? 1 : 0);
+    ++count;
+  }
+  PrintInt("count", count);
+  return count > 0 ? 0 : 1;
+}
+
+int ResetMode() {
+  const LONG result = ChangeDisplaySettingsA(nullptr, 0);
+  PrintInt("result", result);
+  return result == DISP_CHANGE_SUCCESSFUL ? 0 : 1;
+}
+
 struct ProcessWindows {
   DWORD processId = 0;
   int count = 0;
@@ -745,6 +782,10 @@ int main(int argc, char** argv) {
     status = Count(argv[2]);
   } else if (command == "monitors" && argc == 2) {
     status = Monitors();
+  } else if (command == "modes" && argc == 2) {
+    status = Modes();
+  } else if (command == "reset-mode" && argc == 2) {
+    status = ResetMode();
   } else if (command == "windows" && argc == 3) {
     long long processId = 0;
     if (!ParseNumber(argv[2], &processId)) return Usage();
