@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "message_pump.h"
+#include "runtime/twips.h"
 #include "runtime/win32_form.h"
+#include "runtime/win32_screen_dpi.h"
 
 namespace {
 
@@ -257,23 +259,33 @@ INSTANTIATE_TEST_SUITE_P(
                  WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CHILD, 0}),
     [](const ::testing::TestParamInfo<KindCase>& info) { return info.param.name; });
 
-TEST(FormGeometry, TwipsPerPixelComeFromTheScreensDpiAndMoveTakesTwips) {
+TEST(FormGeometry, MoveTakesTwipsAtTheScreensDotsPerInch) {
   HDC screen = GetDC(nullptr);
   const int dpiX = GetDeviceCaps(screen, LOGPIXELSX);
   const int dpiY = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);
-  EXPECT_EQ(ScreenTwipsPerPixelX(), 1440 / dpiX);
-  EXPECT_EQ(ScreenTwipsPerPixelY(), 1440 / dpiY);
+  const ScreenDpi dpi = ScreenDotsPerInch();
+  EXPECT_EQ(dpi.x, dpiX);
+  EXPECT_EQ(dpi.y, dpiY);
 
   Form form(Options(FormKind::kDialog, "Geometry"));
   ASSERT_TRUE(form.Load());
-  const int x = ScreenTwipsPerPixelX();
-  const int y = ScreenTwipsPerPixelY();
+  const int x = PixelsToTwips(1, dpi.x);
+  const int y = PixelsToTwips(1, dpi.y);
   form.Move(30 * x, 40 * y, 250 * x, 180 * y);
   RECT rect = {};
   GetWindowRect(form.Handle(), &rect);
   EXPECT_EQ(rect.left, 30);
   EXPECT_EQ(rect.top, 40);
+  EXPECT_EQ(rect.right - rect.left, 250);
+  EXPECT_EQ(rect.bottom - rect.top, 180);
+  // Twips between pixels go to the nearest one, edge by edge: a third of
+  // a pixel on, then two thirds, both short of the next pixel's half and
+  // past it.
+  form.Move(30 * x + x / 3, 40 * y + 2 * y / 3, 250 * x, 180 * y);
+  GetWindowRect(form.Handle(), &rect);
+  EXPECT_EQ(rect.left, 30);
+  EXPECT_EQ(rect.top, 41);
   EXPECT_EQ(rect.right - rect.left, 250);
   EXPECT_EQ(rect.bottom - rect.top, 180);
 
