@@ -540,6 +540,17 @@ TEST_F(TabOrder, OnlyTabIsTaken) {
   msg.wParam = VK_TAB;
   EXPECT_TRUE(PreTranslateFormMessage(msg));
   EXPECT_EQ(Focused(), "combo");
+  // Shift+Tab with nothing focused goes to the last stop that can take the
+  // focus (the disabled one after it is passed over).
+  SetFocus(nullptr);
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = 0x80;
+  SetKeyboardState(keys);
+  EXPECT_TRUE(PreTranslateFormMessage(msg));
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  EXPECT_EQ(Focused(), "second");
   // A window that is no form's: not taken.
   HWND plain = CreateWindowExA(0, "STATIC", "Plain", WS_POPUP, 0, 0, 50, 50, nullptr,
                                nullptr, GetModuleHandleA(nullptr), nullptr);
@@ -560,13 +571,47 @@ TEST_F(TabOrder, TheFocusComesBackWhenTheFormIsActivatedAgain) {
   SetActiveWindow(form.Handle());
   Pump();
   EXPECT_EQ(Focused(), "second");
+  // The focus moved into the combo box (its edit field) since: switching
+  // away and back brings it there, not to the older place.
+  EXPECT_TRUE(Tab());
+  ASSERT_EQ(Focused(), "combo");
+  SetActiveWindow(other.Handle());
+  Pump();
+  SetActiveWindow(form.Handle());
+  Pump();
+  EXPECT_EQ(Focused(), "combo");
+  EXPECT_TRUE(IsChild(combo, GetFocus()));
   // A stop that can no longer take it: the first that can.
+  SetFocus(second);
   SetActiveWindow(other.Handle());
   secondCanFocus = false;
   SetActiveWindow(form.Handle());
   Pump();
   EXPECT_EQ(Focused(), "combo");
   other.Unload();
+}
+
+// Another program in front and back again: the form's thread keeps its
+// focus meanwhile, and the form hears only its deactivation and activation.
+// When no stop can take the focus any more, the form takes it itself rather
+// than leave it on a stop that may not have it.
+TEST_F(TabOrder, WithNoStopToTakeItTheFormTakesTheFocus) {
+  SetFocus(second);
+  ASSERT_EQ(Focused(), "second");
+  SendMessageA(form.Handle(), WM_ACTIVATE, WA_INACTIVE, 0);
+  secondCanFocus = false;
+  EnableWindow(combo, FALSE);
+  EnableWindow(first, FALSE);
+  SendMessageA(form.Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_EQ(Focused(), "form");
+  // While a stop can, the focus goes back to where it was.
+  secondCanFocus = true;
+  SetFocus(second);
+  SendMessageA(form.Handle(), WM_ACTIVATE, WA_INACTIVE, 0);
+  SendMessageA(form.Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_EQ(Focused(), "second");
+  EnableWindow(combo, TRUE);
+  EnableWindow(first, TRUE);
 }
 
 TEST(FormModal, ShowModalReturnsWhenTheFormIsUnloadedAndLeavesAQuitToTheCaller) {
