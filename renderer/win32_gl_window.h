@@ -33,6 +33,9 @@ class RenderWindow {
   void SwapBuffers();
 
   HWND Handle() const { return window_; }
+  // True when the full-screen display mode was set; false for the windowed
+  // fallback (or when full screen was not asked for).
+  bool FullScreen() const { return displayModeChanged_; }
 
  private:
   // Gives back what the constructor acquired so far, newest first.

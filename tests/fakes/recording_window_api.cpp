@@ -6,6 +6,7 @@
 namespace {
 
 constexpr char kCoverClass[] = "NoctevaCover";
+constexpr int kTaskBarHeight = 40;
 
 RecordedWindowCalls record;
 
@@ -189,7 +190,10 @@ BOOL WINAPI GetMonitorInfoRecorded(HMONITOR monitor, LPMONITORINFO info) {
   if (index >= record.monitors.size() || info->cbSize < sizeof(MONITORINFO))
     return FALSE;
   info->rcMonitor = record.monitors[index];
+  // A task bar along the bottom: the work area is the rest, never what a
+  // cover must hide.
   info->rcWork = record.monitors[index];
+  info->rcWork.bottom -= kTaskBarHeight;
   info->dwFlags = index == 0 ? MONITORINFOF_PRIMARY : 0;
   return TRUE;
 }

@@ -52,7 +52,9 @@ struct RecordedWindowCalls {
   FailingStep failing = FailingStep::kNone;
   bool acceptDisplayMode = false;
   // When not empty, the monitors EnumDisplayMonitors reports, the first as
-  // the primary; a test may change them while the program runs.
+  // the primary, each with a task bar 40 pixels high along its bottom (its
+  // work area, rcWork, is that much shorter than its rcMonitor); a test may
+  // change them while the program runs.
   std::vector<RECT> monitors;
 
   // One entry per call, e.g. "ShowCursor(0)", "CreateWindowExA(GLWindow)",
