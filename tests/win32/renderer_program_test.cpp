@@ -106,6 +106,8 @@ TEST(RendererProgram, OneMonitorAddsNothingButTheMonitorRead) {
       "CreateWindowExA(GLWindow)", "GetDC",
       "ChoosePixelFormat",        "SetPixelFormat",
       "wglCreateContext",         "wglMakeCurrent(context)",
+      "wglGetProcAddress(wglGetExtensionsStringARB)",
+      "wglGetProcAddress(wglSwapIntervalEXT)", "wglSwapIntervalEXT(1)",
       "ShowWindow(5)",            "SetForegroundWindow",
       "SetFocus",                 "ShowCursor(0)",
       "SwapBuffers(first)",       "ShowCursor(1)",
@@ -171,6 +173,59 @@ TEST(RendererProgram, AsksForTheClassAndPixelFormatItNeeds) {
   expected.cDepthBits = 16;
   ASSERT_EQ(sizeof(PIXELFORMATDESCRIPTOR), 40u);
   EXPECT_EQ(memcmp(&r.pixelFormat, &expected, sizeof expected), 0);
+}
+
+// --- one frame per refresh -------------------------------------------------
+
+// Wine offers WGL_EXT_swap_control: the interval of 1 is asked for once, with
+// the context current and before the first frame; never again.
+TEST(RendererSwapInterval, AskedForOnceAfterTheContextIsCurrentBeforeTheFirstFrame) {
+  for (const bool fullScreen : {true, false}) {
+    SCOPED_TRACE(fullScreen ? "full screen" : "windowed");
+    CloseAfter(ResetRecordedWindowCalls(FailingStep::kNone, fullScreen), 3);
+    RunRenderer(RecordingWindowApi());
+    const Log& log = RecordedCalls().log;
+    EXPECT_EQ(Count(log, "wglSwapIntervalEXT(1)"), 1);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& entry) {
+                              return entry.rfind("wglSwapIntervalEXT(", 0) == 0;
+                            }),
+              1);
+    EXPECT_GT(IndexOf(log, "wglSwapIntervalEXT(1)"), IndexOf(log, "wglMakeCurrent(context)"));
+    EXPECT_LT(IndexOf(log, "wglSwapIntervalEXT(1)"), IndexOf(log, "SwapBuffers(first)"));
+    EXPECT_EQ(RecordedCalls().swaps, 4);
+  }
+}
+
+// Where the extension is not offered, nothing is asked for, and the net runs
+// as ever.
+TEST(RendererSwapInterval, NotAskedForWhereTheExtensionIsMissing) {
+  const struct {
+    const char* name;
+    SwapControl swapControl;
+    bool lookedUp;  // wglGetProcAddress("wglSwapIntervalEXT")
+  } cases[] = {
+      {"not listed", SwapControl::kNotListed, false},
+      {"listed without its function", SwapControl::kNoFunction, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordedWindowCalls& calls = ResetRecordedWindowCalls(FailingStep::kNone, false);
+    calls.swapControl = c.swapControl;
+    CloseAfter(calls, 3);
+    EXPECT_EQ(RunRenderer(RecordingWindowApi()), 0);
+    const RecordedWindowCalls& r = RecordedCalls();
+    EXPECT_EQ(Count(r.log, "wglGetProcAddress(wglSwapIntervalEXT)"), c.lookedUp ? 1 : 0);
+    EXPECT_EQ(std::count_if(r.log.begin(), r.log.end(),
+                            [](const std::string& entry) {
+                              return entry.rfind("wglSwapIntervalEXT(", 0) == 0;
+                            }),
+              0);
+    EXPECT_EQ(r.swaps, 4);
+    EXPECT_TRUE(r.messageBoxes.empty());
+  }
+  // Not listed: both strings were read, the WGL one and the GL one.
+  EXPECT_EQ(Count(RecordedCalls().log, "wglGetProcAddress(wglGetExtensionsStringARB)"), 1);
 }
 
 struct SetupFailure {
