@@ -36,6 +36,12 @@
 #                            1024x768 at (1280,0); the virtual screen is 2304x1024
 #   wine_fullscreen_session_start [HEADS]  own a session on a private Xorg
 #                            (xorg_start HEADS), whose monitors take 1024x768
+#   wine_scaled_session_start DPI  own a session whose display is scaled to DPI dots per
+#                            inch (120 is 125 %, 144 is 150 %): its own prefix
+#                            (build/wineprefix-scaled) with HKCU\Control Panel\Desktop
+#                            LogPixels = DPI, the system's scaling every Wine program
+#                            reads as it starts, on an Xvfb whose screen reports DPI (Wine 10
+#                            takes a monitor's scaling from there)
 #   wine_prefix_init [NAME=DATA...]  (wineserver running) create and configure the prefix unless its stamp
 #                            says done; NAME=DATA are further values of the prefix's
 #                            HKCU\Software\Wine\X11 Driver (Managed=N always)
@@ -578,6 +584,23 @@ wine_fullscreen_session_start() {
 }
 
 _wine_env_xorg_display() { xorg_start "$_wine_env_xorg_heads"; }
+
+# Always owns its session, as the monitors' does: the scaling is the whole
+# session's. The prefix serves only such sessions, each of which sets its
+# own LogPixels before any program of the test starts.
+wine_scaled_session_start() {
+  _wine_env_trap
+  _wine_env_tmp
+  _wine_env_scaled_dpi=$1
+  _wine_env_own_session "$WINE_ENV_BUILD/wineprefix-scaled" _wine_env_scaled_display || return 1
+  wine_exec reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+    /d "$_wine_env_scaled_dpi" /f >/dev/null 2>&1 || return 1
+  # Wine 8 reads it as each program starts, Wine 10 partly only as its
+  # desktop does: a new server (and desktop) for the programs of the test.
+  _wine_env_server_restart
+}
+
+_wine_env_scaled_display() { xvfb_start -dpi "$_wine_env_scaled_dpi"; }
 
 # _wine_env_own_session PREFIX START_DISPLAY [NAME=DATA...]: the owner's set-up
 # on PREFIX, the display from START_DISPLAY, X11 Driver values NAME=DATA.

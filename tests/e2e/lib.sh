@@ -12,6 +12,10 @@
 #                              it) started from a fresh folder; RENDERER_PID,
 #                              RENDERER_XID, RENDERER_STDOUT; fails with what it saw
 #   client_geometry            WxH+X+Y of the renderer's client area on screen
+#   e2e_skip REASON            the script cannot test here: prints REASON and
+#                              exits 77, which CTest reports as a skipped test
+#                              (the test's SKIP_RETURN_CODE)
+#   wine_major_version         the major version of the Wine in use (8, 10, ...)
 #   e2e_finish                 prints the tally and exits 0 or 1; a failed
 #                              script's screenshots and program output are
 #                              kept in build/logs/e2e/SCRIPT_NAME
@@ -65,6 +69,8 @@
 # Several monitors:
 #   e2e_begin_monitors         like e2e_begin, but in a session of its own on
 #                              the two-monitor display of wine_monitors_session_start
+#   e2e_begin_scaled DPI       like e2e_begin, but in a session of its own whose
+#                              display is scaled to DPI (wine_scaled_session_start)
 #   process_windows PID        the probe's lines of the top-level windows of
 #                              Windows process PID, topmost first
 #
@@ -394,6 +400,18 @@ e2e_finish() {
   exit $?
 }
 
+e2e_skip() {
+  echo "SKIP - $1"
+  echo "$E2E_NAME: skipped ($e2e_passed passed, $e2e_failed failed before)"
+  wine_env_cleanup
+  trap - EXIT
+  exit 77
+}
+
+wine_major_version() {
+  wine --version 2>/dev/null | sed -n 's/^wine-\([0-9]*\).*/\1/p'
+}
+
 process_windows() {
   probe windows "$1" | tr -d '\r' | grep '^window='
 }
@@ -409,6 +427,13 @@ e2e_begin() {
 e2e_begin_fullscreen() {
   if ! wine_fullscreen_session_start "${1:-1}"; then
     echo "FAIL - the full-screen Wine session could not be started"
+    exit 1
+  fi
+}
+
+e2e_begin_scaled() {
+  if ! wine_scaled_session_start "$1"; then
+    echo "FAIL - the Wine session scaled to $1 dpi could not be started"
     exit 1
   fi
 }

@@ -2,8 +2,9 @@
 # Nocteva.dll started as a program: its top-level window as Windows sees it.
 # Xvfb refuses the 1024x768x16 display mode, so this is the windowed fallback:
 # an overlapped window of outer size 1024x768 centred on the screen, with the
-# cursor left visible. On this one monitor the renderer has no window but its
-# own (and Wine's hidden default IME window of its thread): no cover.
+# cursor left visible. Around it the one monitor is covered (the cover is
+# looked at by renderer_fallback_cover_test.sh); the process has no other
+# window but Wine's hidden default IME window of its thread.
 # Usage: renderer_window_test.sh NOCTEVA_DLL WINDOW_PROBE_EXE
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -59,10 +60,18 @@ else
 fi
 
 expect_eq "Windows sees one monitor" 1 "$(kv count "$(probe monitors)")"
+# The cover comes once the window is up.
+deadline=$(($(date +%s%N) + 5000000000))
+until process_windows "$(kv pid "$info")" | grep -q ' class=NoctevaCover ' ||
+  [ "$(date +%s%N)" -gt "$deadline" ]; do
+  sleep 0.1
+done
 windows=$(process_windows "$(kv pid "$info")")
 expect_eq "the renderer's process has one window of class GLWindow" 1 \
   "$(echo "$windows" | grep -c ' class=GLWindow ')"
-others=$(echo "$windows" | grep -v ' class=GLWindow ' | grep -v ' class=IME .* visible=0 .* title=Default IME$')
+expect_eq "and one cover of the monitor" 1 "$(echo "$windows" | grep -c ' class=NoctevaCover ')"
+others=$(echo "$windows" | grep -v ' class=\(GLWindow\|NoctevaCover\) ' |
+  grep -v ' class=IME .* visible=0 .* title=Default IME$')
 expect_eq "it has no other window but Wine's hidden default IME window" "" "$others"
 
 screen=$(probe screen)

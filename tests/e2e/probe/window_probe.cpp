@@ -66,6 +66,15 @@
 //   reset-mode                  ChangeDisplaySettingsA(NULL, 0), back to the
 //                               modes of the registry, as a program that
 //                               changed them does when it ends: result=CODE
+//   dpi TITLE                   the display scaling as Windows tells it for the
+//                               window TITLE: awareness (of the window's
+//                               thread when it was made: 0 unaware, 1 system,
+//                               2 per monitor, -1 when Windows cannot tell),
+//                               v2 (1 when that is the per-monitor v2 form)
+//                               and window_dpi (GetDpiForWindow); then the
+//                               probe's own: system_dpi (GetDpiForSystem, 0
+//                               when missing), logpixels (LOGPIXELSY of the
+//                               screen, as the probe sees it)
 //   windows PID                 the top-level windows of process PID, hidden
 //                               ones too, in z-order (topmost first), one line
 //                               each: "window=HWND class=C left=L top=T
@@ -73,6 +82,10 @@
 //                               owner=HWND title=TEXT", then count=N and
 //                               foreground=HWND (the foreground window, of
 //                               whatever process)
+//
+// The probe itself runs aware of the display scaling, per monitor, where
+// Windows knows of it: its rectangles are in the screen's real pixels
+// whatever the scaling.
 //
 // Numbers on the command line are decimal or 0x-prefixed hexadecimal. A
 // TITLE of the form hwnd=NUMBER names the window with that handle instead,
@@ -134,7 +147,7 @@ int Usage() {
                "usage: window_probe find TITLE | send TITLE MSG WP LP [MS] | "
                "post TITLE MSG WP LP | cursor | screen | wave | tone MS | "
                "window TITLE [opts] | children TITLE | msgbox TITLE | codepage | foreground | "
-               "processes | count TITLE | monitors | modes | reset-mode | windows PID\n");
+               "processes | count TITLE | monitors | modes | reset-mode | dpi TITLE | windows PID\n");
   return 2;
 }
 
@@ -320,6 +333,48 @@ int Tone(long long milliseconds) {
   waveOutUnprepareHeader(device, &header, sizeof header);
   waveOutClose(device);
   return written == MMSYSERR_NOERROR && (header.dwFlags & WHDR_DONE) ? 0 : 1;
+}
+
+// --- display scaling ------------------------------------------------------
+
+// The scaling calls of Windows 10 (user32), looked up so that the probe runs
+// where they are missing.
+using DpiContext = HANDLE;
+const DpiContext kPerMonitorAwareV2 = reinterpret_cast<DpiContext>(-4);
+
+template <typename Function>
+Function User32(const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleA("user32.dll"), name)));
+}
+
+void BecomeAwareOfTheScaling() {
+  using SetContext = BOOL(WINAPI*)(DpiContext);
+  if (auto set = User32<SetContext>("SetProcessDpiAwarenessContext")) set(kPerMonitorAwareV2);
+}
+
+int Dpi(const char* title) {
+  HWND window = FindOrReport(title);
+  if (!window) return 1;
+  using WindowContext = DpiContext(WINAPI*)(HWND);
+  using AwarenessOf = int(WINAPI*)(DpiContext);
+  using Equal = BOOL(WINAPI*)(DpiContext, DpiContext);
+  using WindowDpi = UINT(WINAPI*)(HWND);
+  using SystemDpi = UINT(WINAPI*)();
+  const auto windowContext = User32<WindowContext>("GetWindowDpiAwarenessContext");
+  const auto awarenessOf = User32<AwarenessOf>("GetAwarenessFromDpiAwarenessContext");
+  const auto equal = User32<Equal>("AreDpiAwarenessContextsEqual");
+  const auto windowDpi = User32<WindowDpi>("GetDpiForWindow");
+  const auto systemDpi = User32<SystemDpi>("GetDpiForSystem");
+  const DpiContext context = windowContext ? windowContext(window) : nullptr;
+  PrintInt("awareness", context && awarenessOf ? awarenessOf(context) : -1);
+  PrintInt("v2", context && equal && equal(context, kPerMonitorAwareV2) ? 1 : 0);
+  PrintInt("window_dpi", windowDpi ? windowDpi(window) : 0);
+  PrintInt("system_dpi", systemDpi ? systemDpi() : 0);
+  HDC screen = GetDC(nullptr);
+  PrintInt("logpixels", screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0);
+  if (screen) ReleaseDC(nullptr, screen);
+  return 0;
 }
 
 // --- child windows, message boxes, processes --------------------------------
@@ -743,6 +798,7 @@ int Window(const char* title, int argc, char** argv) {
 int main(int argc, char** argv) {
   // Plain \n line ends, as the shell scripts that read the output expect.
   _setmode(_fileno(stdout), _O_BINARY);
+  BecomeAwareOfTheScaling();
   if (argc < 2) return Usage();
   const std::string command = argv[1];
   int status = 2;
@@ -786,6 +842,8 @@ int main(int argc, char** argv) {
     status = Modes();
   } else if (command == "reset-mode" && argc == 2) {
     status = ResetMode();
+  } else if (command == "dpi" && argc == 3) {
+    status = Dpi(argv[2]);
   } else if (command == "windows" && argc == 3) {
     long long processId = 0;
     if (!ParseNumber(argv[2], &processId)) return Usage();

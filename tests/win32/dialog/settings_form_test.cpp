@@ -18,6 +18,7 @@
 #include "import_spy.h"
 #include "recording_profile.h"
 #include "settings.h"
+#include "twips.h"
 #include "win32_settings_form.h"
 
 namespace {
@@ -160,13 +161,14 @@ TEST_F(SettingsFormTest, IsTheCaptionedFixedWindowAtItsPlace) {
   EXPECT_EQ(expected.bottom, r.bottom);
   EXPECT_GT(r.bottom - r.top, client.bottom);  // a caption and a frame
 
-  // Placed by the outer size: (screen - form) \ 2, (screen - form) \ 3.
+  // Placed by the outer size: (screen - form) \ 2, (screen - form) \ 3, in
+  // twips, then to the nearest pixel by the runtime's rule.
   const int outerW = (r.right - r.left) * kTwips;
   const int outerH = (r.bottom - r.top) * kTwips;
   const int screenW = GetSystemMetrics(SM_CXSCREEN) * kTwips;
   const int screenH = GetSystemMetrics(SM_CYSCREEN) * kTwips;
-  EXPECT_EQ((screenW - outerW) / 2 / kTwips, r.left);
-  EXPECT_EQ((screenH - outerH) / 3 / kTwips, r.top);
+  EXPECT_EQ(TwipsToPixels((screenW - outerW) / 2, 96), r.left);
+  EXPECT_EQ(TwipsToPixels((screenH - outerH) / 3, 96), r.top);
 }
 
 TEST_F(SettingsFormTest, ControlsSitAtTheirTwipsPlaces) {
