@@ -14,6 +14,11 @@ Writes 24-bit BMP files (default: the folder of this script):
   mark_empty.bmp, mark_filled.bmp
       12 x 12 pixels: an empty square box, and the same box with a filled
       blue square inside.
+  mark_empty_N.bmp, mark_filled_N.bmp for N = 15, 18, 21, 24
+      the same marks drawn N x N pixels, for screens scaled to 125, 150,
+      175 and 200 %: the box's line, the gap and the square in whole pixels,
+      the square centred (rather than the 12-pixel marks stretched, whose
+      lines would come out of uneven width).
 Plain Python, no image library. Running it twice gives the same bytes.
 """
 import os
@@ -133,16 +138,30 @@ def disable_band(side, x, y):
     return (245, 244, 234)
 
 
-def mark(filled):
+MARK_SIZES = (12, 15, 18, 21, 24)
+
+
+def mark(filled, size=12):
+    """The mark of size x size pixels: a box whose line is size / 12 pixels
+    (a half rounded up, at least 1), and inside it, centred, a square about
+    half the size (the largest at most size / 2 that leaves the same gap on
+    every side): at 12 a line of 1, a gap of 2 and a square of 6."""
     box = (28, 81, 128)
     inside = (255, 255, 255)
     blue = (33, 72, 214)
-    pixels = [[inside] * 12 for _ in range(12)]
-    for i in range(12):
-        pixels[0][i] = pixels[11][i] = pixels[i][0] = pixels[i][11] = box
+    line = max(1, (size + 6) // 12)
+    square = size // 2
+    if (size - square) % 2:
+        square -= 1
+    start = (size - square) // 2
+    pixels = [[inside] * size for _ in range(size)]
+    for y in range(size):
+        for x in range(size):
+            if min(x, y, size - 1 - x, size - 1 - y) < line:
+                pixels[y][x] = box
     if filled:
-        for y in range(3, 9):
-            for x in range(3, 9):
+        for y in range(start, start + square):
+            for x in range(start, start + square):
                 pixels[y][x] = blue
     return pixels
 
@@ -160,6 +179,9 @@ def main():
         'mark_empty.bmp': mark(False),
         'mark_filled.bmp': mark(True),
     }
+    for size in MARK_SIZES[1:]:
+        pictures['mark_empty_%d.bmp' % size] = mark(False, size)
+        pictures['mark_filled_%d.bmp' % size] = mark(True, size)
     for name, pixels in pictures.items():
         write_bmp(os.path.join(out, name), pixels)
 

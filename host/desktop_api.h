@@ -19,9 +19,12 @@ class DesktopApi {
   virtual int ShowCursor(bool show) = 0;
 
   // A modal message box with an OK button only. Both texts are UTF-8, so
-  // that Japanese shows correctly whatever the system's code page.
+  // that Japanese shows correctly whatever the system's code page; a
+  // pathAnsi that is not empty follows the text on a line of its own (it is
+  // in the ANSI code page, as the file functions were given it).
   virtual void ShowMessage(const std::string& textUtf8,
-                           const std::string& captionUtf8) = 0;
+                           const std::string& captionUtf8,
+                           const std::string& pathAnsi) = 0;
 
   // Starts the program at `path` (ANSI) with no arguments and a normal
   // window that takes the focus; false when it could not be started. The

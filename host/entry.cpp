@@ -10,6 +10,7 @@ const char kSettingsDialogTitle[] = "<Nocteva>";
 const char kRendererFileName[] = "Nocteva.dll";
 const char kMissingRendererMessage[] =
     "Nocteva.dll が同じﾌｫﾙﾀﾞに見つかりません！";
+const char kPathTooLongMessage[] = "ﾌｫﾙﾀﾞのﾊﾟｽが長すぎます！";
 const char kHostTitle[] = "Nocteva";
 
 void RunEntry(const std::string& argumentText, const std::string& hostFolder,
@@ -32,8 +33,18 @@ void RunEntry(const std::string& argumentText, const std::string& hostFolder,
 
   LoadSettings(profile, hostFolder, decimalSeparator);
 
-  if (!FileExists(profile, HostFilePath(hostFolder, kRendererFileName))) {
-    desktop.ShowMessage(kMissingRendererMessage, kHostTitle);
+  const std::string renderer = HostFilePath(hostFolder, kRendererFileName);
+  if (!FileExists(profile, renderer)) {
+    desktop.ShowMessage(kMissingRendererMessage, kHostTitle, "");
+    desktop.EndProcess();
+    return;
+  }
+  // The renderer is there, but the start of a program or the profile
+  // functions would not take its path or the settings file's: said as
+  // such, not as a renderer not found and not by ending without a word.
+  if (PathTooLongForCalls(renderer) ||
+      PathTooLongForCalls(HostFilePath(hostFolder, kSettingsFileName))) {
+    desktop.ShowMessage(kPathTooLongMessage, kHostTitle, hostFolder);
     desktop.EndProcess();
     return;
   }

@@ -26,13 +26,17 @@ class HostForms {
 extern const char kRunFormTitle[];         // "Velmora_Main"
 extern const char kSettingsDialogTitle[];  // "<Nocteva>"
 extern const char kRendererFileName[];     // "Nocteva.dll"
-// The one message the host shows, and its caption, both UTF-8.
+// The messages the host shows on its start, and their caption, all UTF-8.
 extern const char kMissingRendererMessage[];  // "Nocteva.dll が同じ…！"
+// Followed by the host's folder on a line of its own.
+extern const char kPathTooLongMessage[];      // "ﾌｫﾙﾀﾞのﾊﾟｽが長すぎます！"
 extern const char kHostTitle[];               // "Nocteva"
 
 // Runs the entry procedure once, in this order: the single-instance check
 // (any mode), preview ("P": no settings, no renderer check), LoadSettings,
-// the renderer check (message, then end), configure ("C": the dialog, then
+// the renderer check (message, then end), the path check (the renderer's or
+// the settings file's path longer than kLongestCallPath characters: the
+// too-long message naming the host's folder, then end), configure ("C": the dialog, then
 // end), a letter without meaning (end), the cursor hide ("S" only), the run
 // form. Returns normally after a preview or a run form was started; every
 // other way ends through desktop.EndProcess() and returns right after it.

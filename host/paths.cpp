@@ -88,6 +88,19 @@ std::string ProgramFolderOf(const std::string& modulePath) {
   return folder;
 }
 
+std::size_t PathCharacters(const std::string& path) {
+  std::size_t count = 0;
+  for (std::size_t pos = 0; pos < path.size();
+       pos += CharacterLength(path, pos)) {
+    ++count;
+  }
+  return count;
+}
+
+bool PathTooLongForCalls(const std::string& path) {
+  return PathCharacters(path) > kLongestCallPath;
+}
+
 std::string HostFilePath(const std::string& hostFolder,
                          const std::string& fileName) {
   return hostFolder + "\\" + fileName;

@@ -10,6 +10,7 @@
 // of its own.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "profile_api.h"
@@ -39,6 +40,17 @@ std::string FolderOf(const std::string& path);
 // "C:\", "\\server\share\Nocteva.scr" -> "\\server\share", a name
 // without a folder -> "".
 std::string ProgramFolderOf(const std::string& modulePath);
+
+// The number of characters of path: a double-byte character counts once.
+std::size_t PathCharacters(const std::string& path);
+
+// The longest path, in characters, that the platform's profile functions
+// and its start of a program take: MAX_PATH (260) less the terminating NUL.
+// (Its wide file functions take far longer ones.)
+constexpr std::size_t kLongestCallPath = 259;
+
+// True when path is longer than kLongestCallPath characters.
+bool PathTooLongForCalls(const std::string& path);
 
 // hostFolder joined with "\" and fileName (two backslashes in a row at a
 // drive root, which the platform accepts).

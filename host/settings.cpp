@@ -66,6 +66,13 @@ void LoadSettings(ProfileApi& profile, const std::string& hostFolder,
   // The record starts out zero and empty, as at the start of the process.
   HostSettings = HostSettingsRecord();
   const std::string file = HostFilePath(hostFolder, kSettingsFileName);
+  // A path the profile functions cannot take is not handed to them: the
+  // defaults stand (the entry procedure then says that the path is too
+  // long).
+  if (PathTooLongForCalls(file)) {
+    HostSettings.BgmFolder = hostFolder;
+    return;
+  }
 
   ReadWholeNumber(profile, kKeyBgmKind, file, decimalSeparator,
                   &HostSettings.BgmKind);

@@ -31,6 +31,8 @@ bool WriteSetting(ProfileApi& profile, const std::string& section,
 // a number is floored to 16 bits (2.7 -> 2, -0.5 -> -1) or, outside them,
 // left 0; a music file that does not open is dropped, and a music-file
 // choice (kind 2) without one falls back to 0; BgmFolder is the file's
-// folder, or hostFolder without a file. decimalSeparator is the locale's.
+// folder, or hostFolder without a file. A file path longer than the
+// profile functions take (PathTooLongForCalls) is not read: the defaults.
+// decimalSeparator is the locale's.
 void LoadSettings(ProfileApi& profile, const std::string& hostFolder,
                   char decimalSeparator = '.');

@@ -1,5 +1,6 @@
 #include "win32_desktop.h"
 
+#include "dialog/win32_ansi_text.h"
 #include "runtime/win32_text.h"
 
 #include <vector>
@@ -13,8 +14,10 @@ bool Win32Desktop::TopLevelWindowExists(const char* title) {
 int Win32Desktop::ShowCursor(bool show) { return ::ShowCursor(show ? TRUE : FALSE); }
 
 void Win32Desktop::ShowMessage(const std::string& textUtf8,
-                               const std::string& captionUtf8) {
-  const std::wstring text = WideFromUtf8(textUtf8);
+                               const std::string& captionUtf8,
+                               const std::string& pathAnsi) {
+  std::wstring text = WideFromUtf8(textUtf8);
+  if (!pathAnsi.empty()) text += L"\n" + WideFromAnsi(pathAnsi);
   const std::wstring caption = WideFromUtf8(captionUtf8);
   MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_SETFOREGROUND);
 }

@@ -21,8 +21,8 @@ class Win32Desktop final : public DesktopApi {
 
   bool TopLevelWindowExists(const char* title) override;
   int ShowCursor(bool show) override;
-  void ShowMessage(const std::string& textUtf8,
-                   const std::string& captionUtf8) override;
+  void ShowMessage(const std::string& textUtf8, const std::string& captionUtf8,
+                   const std::string& pathAnsi) override;
   bool StartProgram(const std::string& path) override;
   bool ProgramRunning() override;
   void EndProcess() override;

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "win32_plain_files.h"
+
 std::size_t Win32Profile::ReadProfileValue(const char* section, const char* key,
                                            const char* defaultValue, char* buffer,
                                            std::size_t size, const char* file) {
@@ -14,13 +16,28 @@ bool Win32Profile::WriteProfileValue(const char* section, const char* key,
   return WritePrivateProfileStringA(section, key, value, file) != FALSE;
 }
 
-bool Win32Profile::OpenForReading(const std::string& path) {
-  // Sharing reading and writing with others: only a file that another
-  // program has locked against readers fails. A folder never opens this way.
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(file);
-  return true;
+void Win32Profile::FlushProfileCache(const char* file) {
+  // The flush answers FALSE under Wine whatever it did.
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, file);
 }
+
+bool Win32Profile::OpenForReading(const std::string& path) {
+  return PlainFileOpensForReading(path);
+}
+
+ProfileApi::FileRead Win32Profile::ReadWholeFile(const std::string& path,
+                                                 std::string* bytes) {
+  return ReadPlainFile(path, bytes);
+}
+
+bool Win32Profile::WriteNewFile(const std::string& path, const std::string& bytes) {
+  return WriteNewPlainFile(path, bytes);
+}
+
+bool Win32Profile::FlushToDisk(const std::string& path) { return FlushPlainFile(path); }
+
+bool Win32Profile::MoveOver(const std::string& from, const std::string& to) {
+  return MovePlainFileOver(from, to);
+}
+
+bool Win32Profile::RemoveFile(const std::string& path) { return RemovePlainFile(path); }

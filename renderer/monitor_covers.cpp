@@ -11,10 +11,9 @@ int64_t SharedArea(const ScreenRect& a, const ScreenRect& b) {
   return width > 0 && height > 0 ? width * height : 0;
 }
 
-}  // namespace
-
-std::vector<ScreenRect> MonitorsToCover(const std::vector<ScreenRect>& monitors,
-                                        const ScreenRect& window) {
+// The monitor that holds the largest part of the window, or none.
+const ScreenRect* HomeMonitor(const std::vector<ScreenRect>& monitors,
+                              const ScreenRect& window) {
   const ScreenRect* home = nullptr;
   int64_t homeArea = 0;
   for (const ScreenRect& monitor : monitors) {
@@ -24,7 +23,18 @@ std::vector<ScreenRect> MonitorsToCover(const std::vector<ScreenRect>& monitors,
       homeArea = area;
     }
   }
+  return home;
+}
 
+}  // namespace
+
+std::vector<ScreenRect> MonitorsToCover(const std::vector<ScreenRect>& monitors,
+                                        const ScreenRect& window,
+                                        RendererWindowKind kind) {
+  // Only a full-screen window has a monitor to itself.
+  const ScreenRect* home = kind == RendererWindowKind::kFullScreen
+                               ? HomeMonitor(monitors, window)
+                               : nullptr;
   std::vector<ScreenRect> covers;
   for (const ScreenRect& monitor : monitors) {
     if (monitor.IsEmpty()) continue;

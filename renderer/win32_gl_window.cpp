@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "projection.h"
+#include "win32_swap_interval.h"
 
 namespace {
 
@@ -94,6 +95,10 @@ RenderWindow::RenderWindow(const WindowApi& api, WNDPROC windowProc,
     ReleasePartial();
     throw;
   }
+
+  // The context is current: from the first frame on, one frame per refresh
+  // where the driver can do it.
+  AskForOneFramePerRefresh(api_, deviceContext_);
 
   api_.ShowWindow(window_, SW_SHOW);
   api_.SetForegroundWindow(window_);

@@ -4,7 +4,8 @@
 // The constructor registers the class, switches to the requested full-screen
 // display mode when asked (falling back to a centred window when the mode is
 // refused), creates and shows the window, sets up the pixel format and the
-// context and sets the projection. A failing step throws SetupError with its
+// context, asks for one frame per refresh where the driver offers it
+// (win32_swap_interval.h) and sets the projection. A failing step throws SetupError with its
 // message; before it does, everything acquired so far is given back, so the
 // user never sees the error behind a changed display mode or a dead window.
 // The destructor shows the cursor, resets the display mode and releases
@@ -33,6 +34,9 @@ class RenderWindow {
   void SwapBuffers();
 
   HWND Handle() const { return window_; }
+  // True when the full-screen display mode was set; false for the windowed
+  // fallback (or when full screen was not asked for).
+  bool FullScreen() const { return displayModeChanged_; }
 
  private:
   // Gives back what the constructor acquired so far, newest first.

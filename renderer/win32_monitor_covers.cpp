@@ -31,9 +31,11 @@ bool Contains(const std::vector<ScreenRect>& rects, const ScreenRect& rect) {
 
 }  // namespace
 
-MonitorCovers::MonitorCovers(const WindowApi& api, HWND renderWindow)
+MonitorCovers::MonitorCovers(const WindowApi& api, HWND renderWindow,
+                             RendererWindowKind kind)
     : api_(api),
       renderWindow_(renderWindow),
+      kind_(kind),
       instance_(GetModuleHandleA(nullptr)) {
   Update();
 }
@@ -57,23 +59,29 @@ std::vector<ScreenRect> MonitorCovers::ReadMonitors() const {
 void MonitorCovers::Update() {
   RECT window = {};
   GetWindowRect(renderWindow_, &window);
-  const std::vector<ScreenRect> wanted = MonitorsToCover(
-      ReadMonitors(), {window.left, window.top, window.right, window.bottom});
+  const std::vector<ScreenRect> wanted =
+      MonitorsToCover(ReadMonitors(),
+                      {window.left, window.top, window.right, window.bottom}, kind_);
 
   for (size_t i = covers_.size(); i-- > 0;) {
     if (Contains(wanted, covers_[i].rect)) continue;
     api_.DestroyWindow(covers_[i].window);
     covers_.erase(covers_.begin() + static_cast<std::ptrdiff_t>(i));
   }
+  bool made = false;
   for (const ScreenRect& rect : wanted) {
     const bool covered =
         std::any_of(covers_.begin(), covers_.end(),
                     [&rect](const Cover& cover) { return cover.rect == rect; });
-    if (!covered) Make(rect);
+    if (!covered) made = Make(rect) || made;
   }
+  // Then the renderer's window above them all (see Make).
+  if (made)
+    SetWindowPos(renderWindow_, HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-void MonitorCovers::Make(const ScreenRect& rect) {
+bool MonitorCovers::Make(const ScreenRect& rect) {
   if (!classRegistered_) {
     WNDCLASSA coverClass;
     std::memset(&coverClass, 0, sizeof coverClass);
@@ -82,7 +90,7 @@ void MonitorCovers::Make(const ScreenRect& rect) {
     coverClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     coverClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     coverClass.lpszClassName = kCoverClass;
-    if (!api_.RegisterClassA(&coverClass)) return;
+    if (!api_.RegisterClassA(&coverClass)) return false;
     classRegistered_ = true;
   }
 
@@ -90,11 +98,15 @@ void MonitorCovers::Make(const ScreenRect& rect) {
       WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kCoverClass, kCoverTitle, WS_POPUP,
       rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
       nullptr, nullptr, instance_, nullptr);
-  if (!cover) return;
-  // Shown just below the renderer's window, without taking the activation.
-  SetWindowPos(cover, renderWindow_, 0, 0, 0, 0,
+  if (!cover) return false;
+  // Shown on top, without taking the activation; Update then raises the
+  // renderer's window above it. (A cover put straight below the window would
+  // stay above it on Wine's X display, which restacks a window only when it
+  // comes to the top, and hide the net where the two overlap.)
+  SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   covers_.push_back({cover, rect});
+  return true;
 }
 
 LRESULT CALLBACK CoverWindowProc(HWND window, UINT message, WPARAM wParam,

@@ -1,7 +1,10 @@
 // MonitorCovers: one borderless black window on each monitor that the
-// renderer's window is not on, so that no desktop shows anywhere while the net
-// runs. Made once the renderer's window is up (after the display mode was
-// set, as a mode change moves monitors) and given back before it.
+// renderer's window does not fill (see monitor_covers.h: full screen, every
+// other monitor; in the windowed fallback, every monitor, the window's own
+// too), so that no desktop shows anywhere while the net runs. Made once the
+// renderer's window is up (after the display mode was set, as a mode change
+// moves monitors) and given back before it. A cover has its monitor's whole
+// rectangle (rcMonitor), the task bar's strip included.
 //
 // The covers have a class and title of their own, so a search for the
 // renderer's title or class never finds them. They are tool windows (no task
@@ -10,9 +13,9 @@
 // window in the z-order. Their class cursor is the arrow, as the renderer's,
 // and the renderer's ShowCursor count applies to them as to its own window.
 //
-// With one monitor, or where every monitor is the window's own, nothing is
-// made at all, not even the class. A cover that cannot be made is left out;
-// nothing is reported.
+// Full screen on one monitor, or where every monitor is the window's own,
+// nothing is made at all, not even the class. A cover that cannot be made is
+// left out; nothing is reported.
 #pragma once
 
 #include <windows.h>
@@ -24,8 +27,9 @@
 
 class MonitorCovers {
  public:
-  // Reads the monitors and covers those the window `renderWindow` is not on.
-  MonitorCovers(const WindowApi& api, HWND renderWindow);
+  // Reads the monitors and covers those the window `renderWindow` of that
+  // kind does not fill.
+  MonitorCovers(const WindowApi& api, HWND renderWindow, RendererWindowKind kind);
   // Destroys the covers, newest first, then unregisters their class.
   ~MonitorCovers();
 
@@ -43,10 +47,12 @@ class MonitorCovers {
   };
 
   std::vector<ScreenRect> ReadMonitors() const;
-  void Make(const ScreenRect& rect);
+  // False when the cover could not be made.
+  bool Make(const ScreenRect& rect);
 
   const WindowApi& api_;
   HWND renderWindow_;
+  RendererWindowKind kind_;
   HINSTANCE instance_;
   bool classRegistered_ = false;
   std::vector<Cover> covers_;

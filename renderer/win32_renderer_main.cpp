@@ -53,7 +53,9 @@ int RunRenderer(const WindowApi& api) {
                         RendererSettings::fullScreen);
     // After the window, so the monitors are read in the new display mode
     // and a failed window set-up leaves no cover behind; destroyed first.
-    MonitorCovers covers(api, window.Handle());
+    MonitorCovers covers(api, window.Handle(),
+                         window.FullScreen() ? RendererWindowKind::kFullScreen
+                                             : RendererWindowKind::kWindowed);
     AttachMonitorCovers(&covers);
     InitScene();
     RunMainLoop(window, *keys);

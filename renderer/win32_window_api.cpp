@@ -1,5 +1,7 @@
 #include "win32_window_api.h"
 
+#include <GL/gl.h>
+
 const WindowApi& PlatformWindowApi() {
   static const WindowApi api = {
       ::RegisterClassA,  ::UnregisterClassA,   ::ChangeDisplaySettingsA,
@@ -9,6 +11,7 @@ const WindowApi& PlatformWindowApi() {
       ::wglDeleteContext, ::ShowWindow,        ::SetForegroundWindow,
       ::SetFocus,        ::ShowCursor,         ::SwapBuffers,
       ::MessageBoxA,     ::EnumDisplayMonitors, ::GetMonitorInfoA,
+      ::wglGetProcAddress, ::glGetString,
   };
   return api;
 }

@@ -1,10 +1,11 @@
 // WindowApi: the Win32, GDI and WGL calls the GL window makes to set itself up,
-// present frames and tear down, the monitor list that the black covers of the
-// other monitors follow, plus the message box that reports a failed set-up.
-// The renderer calls them only through this table so that a test can make one
-// step fail, accept a display mode the test display refuses or report
-// monitors the test display does not have; PlatformWindowApi() holds the real
-// functions.
+// present frames and tear down, the look-ups of OpenGL extensions and their
+// functions (the swap interval), the monitor list that the black covers
+// follow, plus the message box that reports a failed set-up. The renderer
+// calls them only through this table so that a test can make one step fail,
+// accept a display mode the test display refuses, take an extension away or
+// report monitors the test display does not have; PlatformWindowApi() holds
+// the real functions.
 #pragma once
 
 #include <windows.h>
@@ -32,6 +33,8 @@ struct WindowApi {
   int(WINAPI* MessageBoxA)(HWND, LPCSTR, LPCSTR, UINT);
   BOOL(WINAPI* EnumDisplayMonitors)(HDC, LPCRECT, MONITORENUMPROC, LPARAM);
   BOOL(WINAPI* GetMonitorInfoA)(HMONITOR, LPMONITORINFO);
+  PROC(WINAPI* wglGetProcAddress)(LPCSTR);
+  const unsigned char*(WINAPI* glGetString)(unsigned int);
 };
 
 // The table of the platform's own functions.

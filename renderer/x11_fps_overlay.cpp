@@ -169,8 +169,10 @@ void FpsOverlay::Draw(const char* text, int length, int width,
     advance += GlyphOf(text[i]).advance;
   }
 
+  // The transform bit keeps the matrix mode the caller had, which the
+  // matrix pushes below change.
   glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT |
-               GL_TEXTURE_BIT);
+               GL_TEXTURE_BIT | GL_TRANSFORM_BIT);
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
   glLoadIdentity();

@@ -3,11 +3,12 @@
 # those that are missing: the i686 mingw cross compiler, Wine with its 32-bit
 # half, 32-bit Mesa for OpenGL under Wine, GStreamer for MP3 playback, Xvfb and
 # the X tools the end-to-end tests drive (with Xorg's dummy driver, xrandr,
-# 32-bit XRandR and xlogo for their two-monitor display), the sound server
-# whose clock-paced sink plays the music tests' sound in real time,
-# debootstrap for the Wine 10 tier's chroot (tools/wine10-chroot.sh), and the
-# native build and GL packages (with Xft, FreeType and the DejaVu fonts for
-# the Linux hack's frame rate).
+# 32-bit XRandR and Xinerama, which Wine recommends, and xlogo for their
+# two-monitor and full-screen displays),
+# the sound server whose clock-paced sink plays the music tests' sound in
+# real time, debootstrap for the Wine 10 tier's chroot
+# (tools/wine10-chroot.sh), and the native build and GL packages (with Xft,
+# FreeType and the DejaVu fonts for the Linux hack's frame rate).
 # It also generates the Japanese locale ja_JP.UTF-8 that Wine needs for code
 # page 932. Safe to run again: with everything present it changes nothing.
 set -euo pipefail
@@ -21,7 +22,8 @@ packages=(
   libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386
   gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386
   xvfb xdotool x11-utils imagemagick
-  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils libxrandr2:i386 x11-apps
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils libxrandr2:i386
+  libxinerama1:i386 x11-apps
   pulseaudio pulseaudio-utils libpulse0:i386
   debootstrap
   sox lame fonts-ipafont-gothic

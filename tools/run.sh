@@ -11,6 +11,10 @@
 # monitors (1280x1024 and, to its right, 1152x864, with a white window open
 # on the second one) for about 5 seconds, whatever DISPLAY is; screenshot
 # build/screenshot-monitors.png.
+# bash tools/run.sh --fullscreen: the same on a private Xorg whose monitor
+# (1280x1024) takes the renderer's 1024x768 mode, so the net runs full screen
+# as on Windows, for about 5 seconds, whatever DISPLAY is; screenshot
+# build/screenshot-fullscreen.png (the whole 1024x768 screen).
 # bash tools/run.sh --settings: "Nocteva.scr /c", the settings dialog, the
 # same way: on the display until the dialog is closed, or on a private Xvfb
 # until it is up and a screenshot of it, build/screenshot-settings.png.
@@ -106,6 +110,7 @@ run_native() {
 }
 
 monitors=0
+fullscreen=0
 settings=0
 case "${1:-}" in
   --native)
@@ -113,10 +118,11 @@ case "${1:-}" in
     exit $?
     ;;
   --monitors) monitors=1 ;;
+  --fullscreen) fullscreen=1 ;;
   --settings) settings=1 ;;
   "") ;;
   *)
-    echo "usage: bash tools/run.sh [--settings | --monitors | --native]" >&2
+    echo "usage: bash tools/run.sh [--settings | --monitors | --fullscreen | --native]" >&2
     exit 2
     ;;
 esac
@@ -153,7 +159,7 @@ if [ "$settings" = 1 ]; then
   how_to_end="close the dialog to end it"
 fi
 
-if [ "$monitors" = 0 ] && [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+if [ "$monitors" = 0 ] && [ "$fullscreen" = 0 ] && [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   WINE_ENV_USE_DISPLAY=1 wine_session_start || exit 1
   dir=$(wine_folder "${files[@]}") || exit 1
   wine_start "$dir" "${program[@]}"
@@ -173,6 +179,10 @@ if [ "$monitors" = 1 ]; then
   where="a private two-monitor display ($DISPLAY)"
   # Something on the second monitor for the screensaver to hide.
   xlogo_start 600x400+1400+100 || echo "run: the white window did not show" >&2
+elif [ "$fullscreen" = 1 ]; then
+  wine_fullscreen_session_start || exit 1
+  screenshot="$build/screenshot-fullscreen.png"
+  where="a private Xorg that takes the full-screen mode ($DISPLAY)"
 else
   wine_session_start || exit 1
   where="a private Xvfb ($DISPLAY)"

@@ -14,6 +14,8 @@
 #                            process (same start time)
 #   server PID START PREFIX  a wineserver of PREFIX
 #   dir PATH                 a folder to remove (temporary folder, prefix copy)
+#   mount PATH               a file system mounted there (a test's tmpfs), unmounted
+#                            before any folder is removed
 # Its cleanup removes the record once nothing it names is left.
 # wine_env_reap, run at each session start and test run, finishes the records
 # whose shell is dead: for each server that still runs, wineserver -k on its
@@ -23,6 +25,7 @@
 # dead; the folders.
 #
 #   wine_env_track_dir DIR          remove DIR when this shell dies unclean
+#   wine_env_track_mount DIR        unmount DIR when this shell dies unclean
 #   wine_env_track_server PID PREFIX  the wineserver PID of PREFIX: cleanup ends
 #                                   it (as wine_env_track), a reap first ends
 #                                   the prefix's programs
@@ -70,6 +73,15 @@ _wine_env_record_pid() {
 }
 
 wine_env_track_dir() { _wine_env_record dir "$1"; }
+wine_env_track_mount() { _wine_env_record mount "$1"; }
+
+# Unmounts DIR if something is mounted there; lazily when it is still busy
+# (a program that ends later keeps only its open files).
+_wine_env_unmount() {
+  mountpoint -q "$1" 2>/dev/null || return 0
+  umount "$1" 2>/dev/null || umount -l "$1" 2>/dev/null
+  return 0
+}
 
 wine_env_track_server() {
   _wine_env_track "$1"
@@ -87,6 +99,7 @@ _wine_env_record_has_leftovers() {
         _wine_env_same_proc "$pid" "$start" && return 0
         ;;
       dir) [ -e "$rest" ] && return 0 ;;
+      mount) mountpoint -q "$rest" 2>/dev/null && return 0 ;;
     esac
   done <"$1"
   return 1
@@ -197,6 +210,12 @@ _wine_env_reap_record() {
     n=${n%-lock}
     rm -f "$lock" "/tmp/.X11-unix/X$n"
   done
+  while read -r kind a; do
+    [ "$kind" = mount ] || continue
+    case $a in
+      "$WINE_ENV_BUILD"/?* | "${TMPDIR:-/tmp}"/nocteva-wine.?*) _wine_env_unmount "$a" ;;
+    esac
+  done <"$rec"
   while read -r kind a; do
     [ "$kind" = dir ] || continue
     # Only what this environment makes: folders in the build tree and its

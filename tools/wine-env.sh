@@ -11,8 +11,14 @@
 #
 # A two-monitor session (wine_monitors_session_start) is a session of its own,
 # whatever session the caller is in: its own prefix (build/wineprefix-monitors),
-# its own wineserver, and as display an Xorg with the dummy driver and two
-# monitors, which Wine reads through RandR.
+# its own wineserver, and as display a private Xorg with the dummy video
+# driver and two monitors, which Wine reads through RandR; they refuse the
+# renderer's 1024x768 mode, as Xvfb does.
+#
+# A full-screen session (wine_fullscreen_session_start) is also a session of
+# its own: its own prefix (build/wineprefix-fullscreen) and wineserver, and as
+# display the same kind of Xorg, whose monitors take the renderer's 1024x768
+# mode (Xvfb offers one mode only).
 #
 # Every process started here is recorded by pid and ended by that pid, and
 # none of them inherits the two lock descriptors (8: build tree, 9: prefix). Wine
@@ -28,16 +34,34 @@
 #                            session also wineserver and its X servers (the trap calls it)
 #   wine_monitors_session_start  own a session on a display with two monitors:
 #                            Windows sees 1280x1024 at (0,0), the primary, and
-#                            1152x864 at (1280,0); the virtual screen is 2432x1024
+#                            1152x864 at (1280,0); the virtual screen is 2432x1024;
+#                            neither takes 1024x768
+#   wine_fullscreen_session_start [HEADS]  own a session on a private Xorg of HEADS
+#                            (1 or 2) monitors of 1280x1024 side by side, each of
+#                            which also takes 1024x768
+#   wine_scaled_session_start DPI  own a session whose display is scaled to DPI dots per
+#                            inch (120 is 125 %, 144 is 150 %): its own prefix
+#                            (build/wineprefix-scaled) with HKCU\Control Panel\Desktop
+#                            LogPixels = DPI, the system's scaling every Wine program
+#                            reads as it starts, on an Xvfb whose screen reports DPI (Wine 10
+#                            takes a monitor's scaling from there)
 #   wine_prefix_init [NAME=DATA...]  (wineserver running) create and configure the prefix unless its stamp
 #                            says done; NAME=DATA are further values of the prefix's
 #                            HKCU\Software\Wine\X11 Driver (Managed=N always)
 #   xvfb_start [ARG...]      private Xvfb (1280x1024x24, more Xvfb ARGs) on a free display;
 #                            exports DISPLAY, sets XVFB_PID
-#   xorg_monitors_start      a private Xorg (dummy driver, black root) with two
-#                            monitors side by side: 1280x1024 at (0,0), the primary,
-#                            1152x864 at (1280,0), no other mode; exports DISPLAY,
-#                            sets XORG_PID
+#   xorg_start OUTPUT...     a private Xorg with the dummy video driver on a free
+#                            display, one output (DUMMY0, DUMMY1, ...) for each
+#                            OUTPUT, side by side from (0,0) in that order, the
+#                            first the primary. OUTPUT is the output's modes,
+#                            joined by commas (1280x1024, 1152x864 or 1024x768),
+#                            the first the one it starts in; its monitor's rates
+#                            are those of its modes, so it takes no mode of
+#                            other rates (1280x1024 alone refuses 1024x768).
+#                            Exports DISPLAY, sets XORG_PID
+#   x_monitors               "NAME WxH+X+Y" of each monitor X shows, in its order
+#   x_wait_monitors WANT SECONDS  0 once x_monitors prints WANT (its lines joined
+#                            by "; "); 1 on timeout, printing the last answer
 #   xlogo_start GEOM         a white xlogo window WxH+X+Y, something for a window to
 #                            hide; 0 once the screen shows it white; sets XLOGO_PID
 #   wineserver_start         persistent wineserver for WINEPREFIX, pid recorded
@@ -78,6 +102,10 @@
 #   wine_major               the major version of this system's Wine (8 for
 #                            Debian 12's, 10 for Debian 13's), for the checks
 #                            that hold for one implementation only
+#   wine_env_mount_tmpfs DIR SIZE  mount a tmpfs of SIZE (mount's size=, as 1m) at DIR
+#                            (made); it is unmounted at cleanup, by a watcher as soon as
+#                            this shell is gone (also when it was killed), and by the
+#                            next reap should both miss it
 #   build_lock               hold the build tree's lock (fd 8) until this shell ends,
 #                            so that two test or run commands never build at once
 #   wine_audio_home DIR CAPTURE  make DIR a HOME whose sound device plays in real
@@ -100,6 +128,7 @@ WINE_ENV_PREFIX_VERSION="nocteva-prefix 1 win32 managed=N"
 
 _wine_env_pids=()
 _wine_env_audio_pids=()
+_wine_env_mounts=()
 _wine_env_owner=0
 _wine_env_xvfb_pid=
 _wine_env_xorg_pid=
@@ -202,88 +231,174 @@ xvfb_start() {
   return 1
 }
 
-# The two-monitor display: Xorg with the dummy driver and two of its
-# outputs side by side, as RandR reports a card with two monitors; Wine 8
-# and Wine 10 both read them through RandR (Wine 10 shows the second
-# monitor of a Xinerama display, as Xephyr offers one, as a copy of the
-# first). The monitors'
-# horizontal rate is held at 64 kHz, so that the only modes are their own
-# two: the renderer's 1024x768 is refused as on Xvfb, and it takes its
-# windowed path.
-_wine_env_xorg_monitors_conf() {
-  cat <<'EOF'
+# The modeline of each mode an output of xorg_start can have (VESA's timings
+# at 60 Hz; 1152x864 at the same 64 kHz line rate as 1280x1024).
+_wine_env_modeline() {
+  case $1 in
+    1280x1024) echo '108.00 1280 1328 1440 1688 1024 1025 1028 1066 +hsync +vsync' ;;
+    1152x864) echo '94.72 1152 1200 1320 1480 864 867 870 1066 +hsync +vsync' ;;
+    1024x768) echo '65.00 1024 1048 1184 1344 768 771 777 806 -hsync -vsync' ;;
+    *) return 1 ;;
+  esac
+}
+
+# _wine_env_xorg_config OUTPUT...: the config of xorg_start's server. Each
+# output DUMMYi has a monitor section of its own with its modes as
+# modelines and, as its rates, just the range of theirs (half a kHz and half
+# a Hz either side): the server offers an output no mode of its own list
+# outside them, so an output of 1280x1024 alone refuses 1024x768 (48 kHz),
+# and one given 1024x768 takes it.
+_wine_env_xorg_config() {
+  local i=0 out modes mode line width=0 height=0 w h rates
+  cat <<'CONF'
 Section "ServerFlags"
   Option "AutoAddDevices" "false"
   Option "AutoEnableDevices" "false"
   Option "DontVTSwitch" "true"
 EndSection
 Section "Device"
-  Identifier "card"
+  Identifier "dummy"
   Driver "dummy"
-  VideoRam 32768
-EndSection
-Section "Monitor"
-  Identifier "monitor"
-  HorizSync 63.5 - 64.5
-  VertRefresh 59.5 - 60.5
-  Modeline "1280x1024" 108.00 1280 1328 1440 1688 1024 1025 1028 1066 +hsync +vsync
-  Modeline "1152x864" 94.72 1152 1200 1320 1480 864 867 870 1066 +hsync +vsync
-EndSection
+  VideoRam 65536
+CONF
+  for out in "$@"; do
+    echo "  Option \"Monitor-DUMMY$i\" \"monitor$i\""
+    i=$((i + 1))
+  done
+  echo 'EndSection'
+  i=0
+  for out in "$@"; do
+    IFS=, read -r -a modes <<<"$out"
+    echo 'Section "Monitor"'
+    echo "  Identifier \"monitor$i\""
+    for mode in "${modes[@]}"; do
+      line=$(_wine_env_modeline "$mode") || {
+        _wine_env_say "xorg_start: no modeline for '$mode'"
+        return 1
+      }
+      echo "  Modeline \"$mode\" $line"
+    done
+    # kHz = clock / htotal, Hz = clock / (htotal * vtotal).
+    rates=$(for mode in "${modes[@]}"; do _wine_env_modeline "$mode"; done | awk '
+      { h = $1 * 1000 / $5; v = $1 * 1000000 / ($5 * $9)
+        if (NR == 1 || h < h0) h0 = h; if (h > h1) h1 = h
+        if (NR == 1 || v < v0) v0 = v; if (v > v1) v1 = v }
+      END { printf "%.1f - %.1f|%.1f - %.1f\n", h0 - 0.5, h1 + 0.5, v0 - 0.5, v1 + 0.5 }')
+    echo "  HorizSync ${rates%|*}"
+    echo "  VertRefresh ${rates#*|}"
+    echo "  Option \"PreferredMode\" \"${modes[0]}\""
+    if [ "$i" = 0 ]; then
+      echo '  Option "Primary" "true"'
+    else
+      echo '  Option "Enable" "true"'
+      echo "  Option \"RightOf\" \"monitor$((i - 1))\""
+    fi
+    echo 'EndSection'
+    w=${modes[0]%x*} h=${modes[0]#*x}
+    width=$((width + w))
+    [ "$h" -gt "$height" ] && height=$h
+    i=$((i + 1))
+  done
+  # The screen holds the outputs side by side in their first modes.
+  cat <<CONF
 Section "Screen"
   Identifier "screen"
-  Device "card"
-  Monitor "monitor"
+  Device "dummy"
+  Monitor "monitor0"
   DefaultDepth 24
   SubSection "Display"
     Depth 24
-    Modes "1280x1024" "1152x864"
-    Virtual 2432 1024
+    Virtual $width $height
   EndSubSection
 EndSection
-EOF
+CONF
 }
 
-xorg_monitors_start() {
+xorg_start() {
   _wine_env_tmp
   [ "${_wine_env_reaped:-0}" = 1 ] || wine_env_reap
-  local n pid log conf="$WINE_ENV_TMP/xorg-monitors.conf" layout
-  _wine_env_xorg_monitors_conf >"$conf"
-  mkdir -p "$WINE_ENV_TMP/xorg.conf.d"
-  for n in $(seq 200 299); do
+  local xorg n pid log conf want='' got out mode x=0 i=0
+  if [ "$#" -eq 0 ]; then
+    _wine_env_say "xorg_start: no output given"
+    return 1
+  fi
+  # Debian's Xorg (xserver-xorg-core) on PATH, its dummy driver
+  # (xserver-xorg-video-dummy) in the server's module folder.
+  xorg=$(command -v Xorg) || xorg=/usr/lib/xorg/Xorg
+  if [ ! -x "$xorg" ] || [ ! -f /usr/lib/xorg/modules/drivers/dummy_drv.so ]; then
+    _wine_env_say "Xorg or its dummy driver is missing (xserver-xorg-core, xserver-xorg-video-dummy)"
+    return 1
+  fi
+  for out in "$@"; do
+    mode=${out%%,*}
+    want="$want${want:+; }DUMMY$i $mode+$x+0"
+    x=$((x + ${mode%x*}))
+    i=$((i + 1))
+  done
+  for n in $(seq 200 399); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    conf="$WINE_ENV_TMP/xorg-$n.conf"
     log="$WINE_ENV_TMP/logs/xorg-$n.log"
-    Xorg ":$n" -config "$conf" -configdir "$WINE_ENV_TMP/xorg.conf.d" -noreset \
-      -nolisten tcp -novtswitch -sharevts -br -logfile "$log" \
+    _wine_env_xorg_config "$@" >"$conf" || return 1
+    # Config and log in the session's folder, by absolute path, which Xorg
+    # takes from root and from an ordinary user alike (it runs as no setuid
+    # program here); an empty config folder of its own, so that no
+    # xorg.conf.d of the system adds to it. No VT of its own and no input
+    # devices: keys and pointer come through XTEST. The root is black.
+    mkdir -p "$WINE_ENV_TMP/xorg.conf.d"
+    "$xorg" ":$n" -config "$conf" -configdir "$WINE_ENV_TMP/xorg.conf.d" -noreset \
+      -nolisten tcp -logfile "$log" -novtswitch -sharevts -br \
       </dev/null >"$log.out" 2>&1 8>&- 9>&- &
     pid=$!
     _wine_env_record_pid "$pid"
-    layout=
-    for _ in $(seq 200); do
+    got=
+    # Up to 20 s: a loaded machine starts it slowly.
+    for _ in $(seq 400); do
       _wine_env_running "$pid" || break
-      # As for Xvfb: the display must be this server's (its pid in the lock).
-      if [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock")" = "$pid" ] &&
-         DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
-        # The second output starts disconnected, without modes; it is
-        # connected once it is given one.
-        DISPLAY=":$n" xrandr --addmode DUMMY1 1152x864 >/dev/null 2>&1
-        DISPLAY=":$n" xrandr --output DUMMY1 --mode 1152x864 --pos 1280x0 >/dev/null 2>&1
-        layout=$(DISPLAY=":$n" xrandr 2>/dev/null |
-          sed -n 's/^\(DUMMY[0-9]*\) connected \(primary \)\{0,1\}\([0-9x+]*\) .*/\1 \3/p' | tr '\n' ' ')
-        break
+      # As for Xvfb: the display must be this server's (its pid in the
+      # lock), with its monitors up.
+      if [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock")" = "$pid" ]; then
+        got=$(DISPLAY=":$n" x_monitors | paste -sd';' | sed 's/;/; /g')
+        [ "$got" = "$want" ] && break
       fi
       sleep 0.05
     done
-    if [ "$layout" = "DUMMY0 1280x1024+0+0 DUMMY1 1152x864+1280+0 " ]; then
+    if [ "$got" = "$want" ]; then
       _wine_env_xorg_pid=$pid
       XORG_PID=$pid
       export DISPLAY=":$n"
       return 0
     fi
-    [ -n "$layout" ] && _wine_env_say "Xorg :$n has the monitors '$layout'"
     _wine_env_kill_pid "$pid"
+    # Lost a race for this number: try the next one. Anything else would
+    # fail on every number.
+    grep -q 'Server is already active' "$log.out" "$log" 2>/dev/null && continue
+    _wine_env_say "Xorg :$n did not come up with '$want' (it showed '$got'):"
+    grep -h '(EE)' "$log" "$log.out" 2>/dev/null | tail -5 >&2
+    return 1
   done
-  _wine_env_say "no Xorg with two monitors could be started (log: $log)"
+  _wine_env_say "no Xorg display could be started"
   return 1
+}
+
+# xrandr --listmonitors lines look like " 0: +*DUMMY0 1280/339x1024/271+0+0  DUMMY0".
+x_monitors() {
+  xrandr --listmonitors 2>/dev/null |
+    sed -n 's|^ *[0-9]*: [+*]*[^ ]* \([0-9]*\)/[0-9]*x\([0-9]*\)/[0-9]*\(+[0-9]*+[0-9]*\) *\([^ ]*\)$|\4 \1x\2\3|p'
+}
+
+x_wait_monitors() {
+  local want=$1 got deadline
+  deadline=$(($(date +%s%N) + ${2:-5} * 1000000000))
+  while :; do
+    got=$(x_monitors | paste -sd';' | sed 's/;/; /g')
+    [ "$got" = "$want" ] && return 0
+    if [ "$(date +%s%N)" -ge "$deadline" ]; then
+      echo "$got"
+      return 1
+    fi
+    sleep 0.05
+  done
 }
 
 xlogo_start() {
@@ -413,6 +528,10 @@ wine_env_cleanup() {
     exec 9>&-
     _wine_env_held_prefix=
   fi
+  for p in "${_wine_env_mounts[@]}"; do
+    _wine_env_unmount "$p"
+  done
+  _wine_env_mounts=()
   if [ "${_wine_env_own_tmp:-0}" = 1 ] && [ -n "$WINE_ENV_TMP" ]; then
     rm -rf "$WINE_ENV_TMP"
     WINE_ENV_TMP=
@@ -464,9 +583,43 @@ wine_monitors_session_start() {
   _wine_env_trap
   _wine_env_tmp
   # UseXRandR=Y: the monitors come from RandR (a prefix from before, made
-  # for Xinerama, said N).
-  _wine_env_own_session "$WINE_ENV_BUILD/wineprefix-monitors" xorg_monitors_start UseXRandR=Y
+  # for Xinerama, said N). The second monitor's own size, and neither takes
+  # the renderer's mode: it takes its windowed path, as on Xvfb.
+  _wine_env_xorg_outputs=(1280x1024 1152x864)
+  _wine_env_own_session "$WINE_ENV_BUILD/wineprefix-monitors" _wine_env_xorg_display UseXRandR=Y
 }
+
+# Always owns its session, as the two-monitor one does: the display-mode
+# switch needs a display that takes the mode, and Wine's desktop on it. The
+# prefix keeps Wine's default, XRandR, through which 32-bit Wine changes the
+# mode (with libxrandr2:i386; without it Wine 8 takes its XVidMode code,
+# which aborts every program that lists the display modes).
+wine_fullscreen_session_start() {
+  _wine_env_trap
+  _wine_env_tmp
+  _wine_env_xorg_outputs=(1280x1024,1024x768)
+  [ "${1:-1}" = 2 ] && _wine_env_xorg_outputs+=(1280x1024,1024x768)
+  _wine_env_own_session "$WINE_ENV_BUILD/wineprefix-fullscreen" _wine_env_xorg_display
+}
+
+_wine_env_xorg_display() { xorg_start "${_wine_env_xorg_outputs[@]}"; }
+
+# Always owns its session, as the monitors' does: the scaling is the whole
+# session's. The prefix serves only such sessions, each of which sets its
+# own LogPixels before any program of the test starts.
+wine_scaled_session_start() {
+  _wine_env_trap
+  _wine_env_tmp
+  _wine_env_scaled_dpi=$1
+  _wine_env_own_session "$WINE_ENV_BUILD/wineprefix-scaled" _wine_env_scaled_display || return 1
+  wine_exec reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+    /d "$_wine_env_scaled_dpi" /f >/dev/null 2>&1 || return 1
+  # Wine 8 reads it as each program starts, Wine 10 partly only as its
+  # desktop does: a new server (and desktop) for the programs of the test.
+  _wine_env_server_restart
+}
+
+_wine_env_scaled_display() { xvfb_start -dpi "$_wine_env_scaled_dpi"; }
 
 # _wine_env_own_session PREFIX START_DISPLAY [NAME=DATA...]: the owner's set-up
 # on PREFIX, the display from START_DISPLAY, X11 Driver values NAME=DATA.
@@ -530,6 +683,25 @@ wine_start() {
     </dev/null >"$WINE_STDOUT" 2>"$WINE_STDERR" 8>&- 9>&- &
   WINE_PID=$!
   _wine_env_track "$WINE_PID"
+}
+
+wine_env_mount_tmpfs() {
+  local dir=$1
+  mkdir -p "$dir" && mount -t tmpfs -o "size=$2,mode=0755" tmpfs "$dir" || return 1
+  _wine_env_mounts+=("$dir")
+  wine_env_track_mount "$dir"
+  # Outside this shell's process group, so that a SIGKILL of the test's
+  # group spares it; it ends once this shell (this very process, by its
+  # start time) is gone and the mount with it.
+  _wine_env_proc_start $$
+  setsid bash -c '
+    while [ "$(sed "s/.*) //" "/proc/$1/stat" 2>/dev/null | cut -d" " -f20)" = "$2" ] &&
+          mountpoint -q "$3"; do
+      sleep 1
+    done
+    mountpoint -q "$3" && { umount "$3" 2>/dev/null || umount -l "$3"; }
+  ' _ $$ "$_wine_env_start" "$dir" </dev/null >/dev/null 2>&1 8>&- 9>&- &
+  return 0
 }
 
 wine_alive() { _wine_env_running "$1"; }

@@ -220,19 +220,20 @@ void Command::PaintFace(StatePicture picture) {
   const int16_t height = surface_.HeightTwips();
   surface_.Clear();
   FillGradient();
-  const int tppX = surface_.TwipsPerPixelX();
-  const int tppY = surface_.TwipsPerPixelY();
+  const ScreenDpi screen = surface_.DotsPerInch();
+  const ScreenDpi pictures{kPictureDotsPerInch, kPictureDotsPerInch};
   for (const FramePiece& piece : FramePieces(width, height)) {
-    surface_.DrawPiece(picture, ToPixels(piece.destination, tppX, tppY),
-                       ToPixels(piece.source, kPictureTwipsPerPixel, kPictureTwipsPerPixel));
+    surface_.DrawPiece(picture, ToPixels(piece.destination, screen),
+                       ToPixels(piece.source, pictures));
   }
   surface_.Present();
   caption_.top = CaptionTop(height, caption_.height);
 }
 
 void Command::FillGradient() {
-  const int widthPixels = TwipsToPixelEdge(surface_.WidthTwips(), surface_.TwipsPerPixelX());
-  const int heightPixels = TwipsToPixelEdge(surface_.HeightTwips(), surface_.TwipsPerPixelY());
+  const ScreenDpi screen = surface_.DotsPerInch();
+  const int widthPixels = TwipsToPixels(surface_.WidthTwips(), screen.x);
+  const int heightPixels = TwipsToPixels(surface_.HeightTwips(), screen.y);
   if (!surface_.FillGradient(GradientFor(invertGradient_, widthPixels, heightPixels))) return;
   surface_.Present();
 }

@@ -16,11 +16,11 @@ class CommandSurface {
  public:
   virtual ~CommandSurface() = default;
 
-  // The control's size in twips and the screen's twips per pixel.
+  // The control's size in twips and the screen's dots per inch, which turn
+  // twips into pixels by the rule of twips.h.
   virtual int16_t WidthTwips() const = 0;
   virtual int16_t HeightTwips() const = 0;
-  virtual int TwipsPerPixelX() const = 0;
-  virtual int TwipsPerPixelY() const = 0;
+  virtual ScreenDpi DotsPerInch() const = 0;
 
   // Painting into the persistent backing image.
   virtual void Clear() = 0;

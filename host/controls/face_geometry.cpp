@@ -1,7 +1,5 @@
 #include "face_geometry.h"
 
-#include <cmath>
-
 bool operator==(const TwipRect& a, const TwipRect& b) {
   return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
@@ -45,17 +43,9 @@ std::array<FramePiece, 8> FramePieces(int16_t width, int16_t height) {
   }};
 }
 
-int TwipsToPixelEdge(int twips, int twipsPerPixel) {
-  if (twipsPerPixel <= 0) return 0;
-  return static_cast<int>(std::lround(static_cast<double>(twips) / twipsPerPixel));
-}
-
-PixelRect ToPixels(const TwipRect& rect, int twipsPerPixelX, int twipsPerPixelY) {
-  const int left = TwipsToPixelEdge(rect.x, twipsPerPixelX);
-  const int top = TwipsToPixelEdge(rect.y, twipsPerPixelY);
-  const int right = TwipsToPixelEdge(rect.x + rect.width, twipsPerPixelX);
-  const int bottom = TwipsToPixelEdge(rect.y + rect.height, twipsPerPixelY);
-  return {left, top, right - left, bottom - top};
+PixelRect ToPixels(const TwipRect& rect, const ScreenDpi& dpi) {
+  const PixelEdges edges = TwipsBoxToPixels(rect.x, rect.y, rect.width, rect.height, dpi);
+  return {edges.left, edges.top, edges.Width(), edges.Height()};
 }
 
 double CaptionTop(int16_t height, int16_t captionHeight) {

@@ -7,9 +7,9 @@
 // twips, as the control computes them; sizes below 120 twips give negative
 // edge sizes and are not supported.
 //
-// Pixels: each rectangle's edges are converted on their own (twips / twips
-// per pixel, rounded to the nearest pixel), so pieces that meet in twips meet
-// in pixels too.
+// Pixels: each rectangle goes through the host's one rule from twips to
+// pixels (twips.h): its edges are converted on their own, to the nearest
+// pixel, so pieces that meet in twips meet in pixels too.
 //
 // Gradient colours are kept as the literals "&HFFFFFF" (light end, white) and
 // "&HC6C5D7" (dark end, lavender grey) and read red, green, blue in that
@@ -20,6 +20,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+
+#include "twips.h"
 
 struct TwipRect {
   int16_t x, y, width, height;
@@ -42,9 +44,8 @@ constexpr int16_t kFrameTwips = 60;
 constexpr int16_t kPictureMiddleWidthTwips = kPictureWidthTwips - 2 * kFrameTwips;    // 840
 constexpr int16_t kPictureMiddleHeightTwips = kPictureHeightTwips - 2 * kFrameTwips;  // 255
 constexpr int16_t kCaptionOffsetTwips = 20;
-// The pictures are 64 x 25 pixels whatever the screen: their own twips per
-// pixel, used for the pieces' source rectangles.
-constexpr int kPictureTwipsPerPixel = kPictureWidthTwips / 64;  // 15
+// The pictures are 64 x 25 pixels whatever the screen, 15 twips to one of
+// their pixels (kPictureDotsPerInch): the pieces' source rectangles.
 // The caption label's fixed height.
 constexpr int16_t kCaptionHeightTwips = 195;
 
@@ -52,9 +53,7 @@ constexpr int16_t kCaptionHeightTwips = 195;
 // top-left, top, top-right, right, bottom-right, bottom, bottom-left, left.
 std::array<FramePiece, 8> FramePieces(int16_t width, int16_t height);
 
-PixelRect ToPixels(const TwipRect& rect, int twipsPerPixelX, int twipsPerPixelY);
-// One edge position in twips to the nearest pixel.
-int TwipsToPixelEdge(int twips, int twipsPerPixel);
+PixelRect ToPixels(const TwipRect& rect, const ScreenDpi& dpi);
 
 // Top of the caption label: (height - captionHeight - 20) / 2, in floating point.
 double CaptionTop(int16_t height, int16_t captionHeight);

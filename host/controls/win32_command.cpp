@@ -8,6 +8,7 @@
 
 #include "command_resources.h"
 #include "win32_font.h"
+#include "win32_screen_dpi.h"
 
 namespace {
 
@@ -68,16 +69,6 @@ class MemoryDc {
   HGDIOBJ original_ = nullptr;
 };
 
-int TwipsPerPixelFor(int index) {
-  HDC screen = GetDC(nullptr);
-  int dpi = 96;
-  if (screen != nullptr) {
-    dpi = GetDeviceCaps(screen, index);
-    ReleaseDC(nullptr, screen);
-  }
-  return dpi > 0 ? 1440 / dpi : 15;
-}
-
 COLORREF PlatformColour(uint32_t colour) {
   if (colour & 0x80000000u) return GetSysColor(static_cast<int>(colour & 0xFFu));
   return static_cast<COLORREF>(colour);
@@ -99,7 +90,7 @@ bool RegisterCommandClass(HINSTANCE instance, WNDPROC windowProc) {
 class Win32Command::Window : public CommandSurface, public Timer {
  public:
   Window(HWND parent, const TwipPlacement& placement, int controlId)
-      : tppX_(TwipsPerPixelFor(LOGPIXELSX)), tppY_(TwipsPerPixelFor(LOGPIXELSY)) {
+      : dpi_(ScreenDotsPerInch()) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     clearBrush_.Reset(CreateSolidBrush(kClearColour));
     for (int i = 0; i < kStatePictureCount; ++i) {
@@ -107,11 +98,12 @@ class Win32Command::Window : public CommandSurface, public Timer {
                                     0, 0, LR_CREATEDIBSECTION));
     }
     if (!RegisterCommandClass(instance, WindowProc)) return;
+    const PixelEdges box = TwipsBoxToPixels(placement.left, placement.top, placement.width,
+                                            placement.height, dpi_);
     window_ = CreateWindowExW(
-        0, kClassName, L"", WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS,
-        TwipsToPixelEdge(placement.left, tppX_), TwipsToPixelEdge(placement.top, tppY_),
-        TwipsToPixelEdge(placement.width, tppX_), TwipsToPixelEdge(placement.height, tppY_),
-        parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), instance, this);
+        0, kClassName, L"", WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS, box.left, box.top,
+        box.Width(), box.Height(), parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), instance, this);
     ResizeBacking();
   }
 
@@ -134,10 +126,13 @@ class Win32Command::Window : public CommandSurface, public Timer {
   HWND Handle() const { return window_; }
 
   // ---- CommandSurface ----
-  int16_t WidthTwips() const override { return static_cast<int16_t>(width_ * tppX_); }
-  int16_t HeightTwips() const override { return static_cast<int16_t>(height_ * tppY_); }
-  int TwipsPerPixelX() const override { return tppX_; }
-  int TwipsPerPixelY() const override { return tppY_; }
+  int16_t WidthTwips() const override {
+    return static_cast<int16_t>(PixelsToTwips(width_, dpi_.x));
+  }
+  int16_t HeightTwips() const override {
+    return static_cast<int16_t>(PixelsToTwips(height_, dpi_.y));
+  }
+  ScreenDpi DotsPerInch() const override { return dpi_; }
 
   void Clear() override {
     if (backing_.Get() == nullptr || clearBrush_.Get() == nullptr) return;
@@ -249,7 +244,7 @@ class Win32Command::Window : public CommandSurface, public Timer {
   }
   void MouseUp(int button, WPARAM buttonsHeld);
 
-  int tppX_, tppY_;
+  ScreenDpi dpi_;
   GdiObject clearBrush_;
   std::array<GdiObject, kStatePictureCount> pictures_;
   MemoryDc pictureDc_;
@@ -285,7 +280,7 @@ HFONT Win32Command::Window::CaptionFont() {
   if (captionFont_.Get() == nullptr || *font != captionFontFor_) {
     UiFont created = CreateJapaneseFont(WideFromUtf8(font->face), font->points, font->weight,
                                         font->italic, font->underline, font->strikeout,
-                                        font->charset, 1440 / tppY_);
+                                        font->charset, dpi_.y);
     captionFont_.Reset(created.Release());
     captionFontFor_ = *font;
   }
@@ -303,8 +298,9 @@ void Win32Command::Window::DrawCaption(HDC dc) {
   RECT place;
   place.left = 0;
   place.right = width_;
-  place.top = TwipsToPixelEdge(static_cast<int>(std::lround(label.top)), tppY_);
-  place.bottom = place.top + TwipsToPixelEdge(label.height, tppY_);
+  const int topTwips = static_cast<int>(std::lround(label.top));
+  place.top = TwipsToPixels(topTwips, dpi_.y);
+  place.bottom = TwipsToPixels(topTwips + label.height, dpi_.y);
   HGDIOBJ oldFont = nullptr;
   if (HFONT font = CaptionFont()) oldFont = SelectObject(dc, font);
   const int oldMode = SetBkMode(dc, TRANSPARENT);
@@ -384,8 +380,10 @@ LRESULT Win32Command::Window::Dispatch(UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     }
     case WM_LBUTTONDOWN:
-      // The focus arrives before the press is handled.
-      if (GetFocus() != window_) SetFocus(window_);
+      // The focus arrives before the press is handled; a disabled button
+      // takes none, so the focus stays where it was.
+      if (command_ != nullptr && command_->EnabledField() && GetFocus() != window_)
+        SetFocus(window_);
       SetCapture(window_);
       MouseDown(kLeftButton);
       return 0;

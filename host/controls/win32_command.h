@@ -14,10 +14,10 @@
 // `stored` is the button's saved properties (PropertyStore with "Caption",
 // "Font", ... as a container saves them; an empty store gives the defaults:
 // caption "Command1", the container's font, enabled, black, opaque). The
-// constructor creates the window (visible, WS_CHILD | WS_TABSTOP, place and
-// size converted with the screen's twips per pixel), loads the stored
-// properties and runs the resize look, in that order. Initialize is left to
-// the container, as the container calls it when it loads.
+// constructor creates the window (visible, WS_CHILD | WS_TABSTOP, its edges
+// converted at the screen's dots per inch by the rule of twips.h), loads the
+// stored properties and runs the resize look, in that order. Initialize is
+// left to the container, as the container calls it when it loads.
 //
 // What the window does:
 // - A persistent backing image (a memory bitmap of the client size): the
@@ -28,10 +28,11 @@
 //   the pointer over the caption is over the button). A transparent
 //   background (Visible 0) asks the parent to paint itself underneath
 //   (WM_PRINTCLIENT) instead of showing the face.
-// - Mouse buttons, moves and focus go to the state machine. A left press
-//   takes the focus (before the press is handled) and the mouse capture
-//   until every button is up, so the release reaches the button wherever it
-//   happens. No key clicks it.
+// - Mouse buttons, moves and focus go to the state machine. A left press on
+//   an enabled button takes the focus (before the press is handled; a
+//   disabled one leaves the focus where it is), and every press takes the
+//   mouse capture until every button is up, so the release reaches the
+//   button wherever it happens. No key clicks it.
 // - TmrMouse is a Win32 timer on the button's window; each tick reads
 //   GetCursorPos / WindowFromPoint and compares with the button's window and
 //   the container's (the top-level window that holds the button).

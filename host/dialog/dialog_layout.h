@@ -39,6 +39,8 @@ constexpr TwipsRect kMarks[3] = {
     {420, 1140, 195, 195}, {420, 840, 195, 195}, {420, 1440, 195, 195}};
 constexpr TwipsRect kSourceLabels[3] = {
     {660, 1140, 0, 0}, {660, 840, 0, 0}, {660, 1440, 0, 0}};
+// The mark pictures of Img_Ra that the marks show: 12 x 12 pixels at 96 dpi.
+constexpr int kMarkPictureTwips = 180;
 constexpr TwipsRect kRepeatCombo{1680, 780, 615, 300};   // BGM_Repeat
 constexpr TwipsRect kRepeatLabel{2340, 840, 0, 0};       // lbl(14)
 constexpr TwipsRect kFileButton{420, 1740, 615, 315};    // Cmd_File(0)

@@ -5,6 +5,7 @@
 #include "lenient_numbers.h"
 #include "paths.h"
 #include "settings.h"
+#include "settings_save.h"
 
 SettingsDialog::SettingsDialog(HostSettingsRecord& settings,
                                ProfileApi& profile, std::string hostFolder)
@@ -44,9 +45,6 @@ std::string SettingsDialog::SettingsFile() const {
 }
 
 bool SettingsDialog::Save(const std::string& comboText, char decimalSeparator) {
-  const std::string file = SettingsFile();
-  bool saved = WriteSetting(profile_, kSettingsSection, kKeyBgmKind,
-                            DecimalForm(settings_.BgmKind), file);
   // A number outside the 16-bit range counts like text that is no number.
   double typed = 0;
   int16_t repeat = 0;
@@ -55,11 +53,10 @@ bool SettingsDialog::Save(const std::string& comboText, char decimalSeparator) {
     repeat = 0;
   }
   settings_.BgmRepeat = repeat;
-  saved = WriteSetting(profile_, kSettingsSection, kKeyBgmRepeat,
-                       DecimalForm(settings_.BgmRepeat), file) && saved;
-  saved = WriteSetting(profile_, kSettingsSection, kKeyBgmFile,
-                       settings_.BgmFile, file) && saved;
-  return saved;
+  return SaveSettingsFile(profile_, hostFolder_,
+                          {{kKeyBgmKind, DecimalForm(settings_.BgmKind)},
+                           {kKeyBgmRepeat, DecimalForm(settings_.BgmRepeat)},
+                           {kKeyBgmFile, settings_.BgmFile}});
 }
 
 bool SettingsDialog::MarkFilled(int source) const {

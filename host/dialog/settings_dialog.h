@@ -2,8 +2,9 @@
 // window. It edits HostSettings in place while the dialog is open and says
 // what the form shows: which source mark is filled, which of the combo box
 // and the file button are enabled, the combo box's text and list, and the
-// file label. Saving writes the three keys through WriteSetting in their
-// order and number forms and tells whether all three reached the file. The
+// file label. Saving writes the three keys in their order and number forms
+// through SaveSettingsFile, whole or not at all, and tells whether the file
+// holds them. The
 // Win32 form (win32_settings_form.cpp) calls one method per event and
 // redraws from the getters.
 #pragma once
@@ -36,10 +37,10 @@ class SettingsDialog {
   // (cut at its first NUL). Otherwise nothing changes.
   void FileChosen(long result, const std::string& fileName);
 
-  // Cmd_Set: writes BgmKind, then BgmRepeat read from `comboText` (rounded,
+  // Cmd_Set: saves BgmKind, then BgmRepeat read from `comboText` (rounded,
   // halves to even; empty, non-numeric or outside -32768..32767 gives 0),
-  // then BgmFile, to SettingsFile(). Each key is written whatever became of
-  // the ones before; true when all three writes reached the file.
+  // then BgmFile, to SettingsFile() with SaveSettingsFile: true when the
+  // file holds all three, false when it was left as it was.
   bool Save(const std::string& comboText, char decimalSeparator = '.');
   // hostFolder\Nocteva.ini, ANSI.
   std::string SettingsFile() const;

@@ -17,6 +17,12 @@ class Selected {
   HGDIOBJ previous_;
 };
 
+SIZE PictureSize(HBITMAP picture) {
+  BITMAP info;
+  if (!picture || !GetObject(picture, sizeof info, &info)) return SIZE{0, 0};
+  return SIZE{info.bmWidth, info.bmHeight};
+}
+
 }  // namespace
 
 void PaintGradientLines(HDC dc, int width, int height,
@@ -64,15 +70,25 @@ void DrawRectangleBorder(HDC dc, const RECT& box, COLORREF colour) {
   Rectangle(dc, box.left, box.top, box.right, box.bottom);
 }
 
-void DrawPicture(HDC dc, HBITMAP picture, int x, int y) {
-  if (!dc || !picture) return;
-  BITMAP info;
-  if (!GetObject(picture, sizeof info, &info)) return;
+void DrawPicture(HDC dc, HBITMAP picture, const RECT& box) {
+  const SIZE size = PictureSize(picture);
+  if (!dc || size.cx <= 0 || size.cy <= 0) return;
   HDC source = CreateCompatibleDC(dc);
   if (!source) return;
   {
     Selected selected(source, picture);
-    BitBlt(dc, x, y, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
+    const int width = box.right - box.left;
+    const int height = box.bottom - box.top;
+    if (width == size.cx && height == size.cy) {
+      BitBlt(dc, box.left, box.top, width, height, source, 0, 0, SRCCOPY);
+    } else {
+      // Whole pixels of the picture, as the button's frame pieces are
+      // stretched: no blend of the box's edge into the ground.
+      const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
+      StretchBlt(dc, box.left, box.top, width, height, source, 0, 0, size.cx,
+                 size.cy, SRCCOPY);
+      SetStretchBltMode(dc, oldMode);
+    }
   }
   DeleteDC(source);
 }

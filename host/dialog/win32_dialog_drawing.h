@@ -8,8 +8,8 @@
 //   given font and colour; `flags` are DrawText flags (DT_CENTER, DT_WORDBREAK
 //   ...). LabelSize measures a label sized to its text.
 // - DrawRectangleBorder: a one-pixel rectangle outline (a shape with no fill).
-// - DrawPicture: a bitmap copied unscaled at (x, y), as an image control
-//   with stretching off shows it.
+// - DrawPicture: a bitmap copied into `box`, stretched (whole pixels of it,
+//   no blending) when the box has another size than the bitmap.
 // - GdiObject: an owned GDI object (pen, brush, bitmap), deleted at the end.
 #pragma once
 
@@ -43,4 +43,4 @@ SIZE LabelSize(HDC dc, const std::wstring& text, HFONT font);
 
 void DrawRectangleBorder(HDC dc, const RECT& box, COLORREF colour);
 
-void DrawPicture(HDC dc, HBITMAP picture, int x, int y);
+void DrawPicture(HDC dc, HBITMAP picture, const RECT& box);

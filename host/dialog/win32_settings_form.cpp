@@ -19,6 +19,7 @@
 #include "win32_form.h"
 #include "win32_mark_pictures.h"
 #include "win32_open_file.h"
+#include "win32_screen_dpi.h"
 #include "win32_window_animation.h"
 
 namespace {
@@ -85,18 +86,22 @@ struct SettingsForm::Parts {
   Parts(HostSettingsRecord& settings, ProfileApi& profile,
         const std::string& hostFolder)
       : model(settings, profile, hostFolder),
-        twipsX(ScreenTwipsPerPixelX()),
-        twipsY(ScreenTwipsPerPixelY()),
-        font(CreateUiFont(ScreenDotsPerInch())),
+        dpi(ScreenDotsPerInch()),
+        font(CreateUiFont(dpi.y)),
         urlFont(CreateJapaneseFont(kUiFontFace, kUiFontPoints, kUiFontWeight,
-                                   false, true, false, kUiFontCharset,
-                                   ScreenDotsPerInch())),
+                                   false, true, false, kUiFontCharset, dpi.y)),
+        marks(TwipsToPixels(kMarkPictureTwips, dpi.y)),
         form(DialogOptions()) {}
 
   RECT Pixels(const TwipsRect& r) const {
-    return RECT{TwipsToPixels(r.x, twipsX), TwipsToPixels(r.y, twipsY),
-                TwipsToPixels(r.x + r.w, twipsX),
-                TwipsToPixels(r.y + r.h, twipsY)};
+    const PixelEdges box = TwipsBoxToPixels(r.x, r.y, r.w, r.h, dpi);
+    return RECT{box.left, box.top, box.right, box.bottom};
+  }
+  // Where an image control Img_BGM(i) shows its mark: the picture's own
+  // size in twips from the control's top-left corner, so that it grows with
+  // the layout and the text.
+  RECT MarkBox(const TwipsRect& control) const {
+    return Pixels(TwipsRect{control.x, control.y, kMarkPictureTwips, kMarkPictureTwips});
   }
   // A label sized to its text at a twips place.
   RECT TextBox(const TwipsRect& place, const std::wstring& text,
@@ -122,7 +127,7 @@ struct SettingsForm::Parts {
                      LRESULT* result);
 
   SettingsDialog model;
-  int twipsX, twipsY;
+  ScreenDpi dpi;
   UiFont font;
   UiFont urlFont;
   MarkPictures marks;
@@ -183,7 +188,7 @@ bool SettingsForm::Parts::MakeWindows() {
   if (combo) {
     SendMessageW(combo, WM_SETFONT, reinterpret_cast<WPARAM>(font.Handle()),
                  FALSE);
-    const int want = TwipsToPixels(kComboHeightTwips, twipsY);
+    const int want = TwipsToPixels(kComboHeightTwips, dpi.y);
     const LRESULT item = SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0);
     const int listHeight =
         want + (item > 0 ? static_cast<int>(item) : 16) * kComboVisibleItems + 2;
@@ -234,8 +239,8 @@ void SettingsForm::Parts::OnFormLoad() {
   // size around it.
   const SIZE outer = form.OuterTwipsForClient(kClientWidth, kClientHeight);
   const TwipsPoint place = DialogPlacement(
-      GetSystemMetrics(SM_CXSCREEN) * twipsX,
-      GetSystemMetrics(SM_CYSCREEN) * twipsY, outer.cx, outer.cy);
+      PixelsToTwips(GetSystemMetrics(SM_CXSCREEN), dpi.x),
+      PixelsToTwips(GetSystemMetrics(SM_CYSCREEN), dpi.y), outer.cx, outer.cy);
   form.Move(place.x, place.y, outer.cx, outer.cy);
 
   fileButton->Initialize();
@@ -299,9 +304,8 @@ void SettingsForm::Parts::PaintPanel() {
   DrawLabel(dc, Pixels(kCaption), WideFromUtf8(kCaptionText), font.Handle(),
             kBlack, DT_CENTER | DT_SINGLELINE | DT_NOCLIP);
   for (int i = 0; i < SettingsDialog::kSourceCount; ++i) {
-    const RECT mark = Pixels(kMarks[i]);
     DrawPicture(dc, model.MarkFilled(i) ? marks.Filled() : marks.Empty(),
-                mark.left, mark.top);
+                MarkBox(kMarks[i]));
     const std::wstring text = WideFromUtf8(kSourceTexts[i]);
     DrawLabel(dc, TextBox(kSourceLabels[i], text, font.Handle()), text,
               font.Handle(), kBlack, DT_SINGLELINE | DT_NOCLIP);

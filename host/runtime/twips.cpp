@@ -1,27 +1,38 @@
-// Twips and pixels.
+// Twips and pixels: the one rounding rule.
 #include "twips.h"
 
+#include <cstdint>
+
 namespace {
-constexpr int kTwipsPerInch = 1440;
-// The factor of the usual 96-dpi screen, used when a screen reports none.
-constexpr int kDefaultTwipsPerPixel = 15;
+
+constexpr int64_t kTwipsPerInch = 1440;
+constexpr int kDefaultDotsPerInch = 96;
+
+int Dpi(int dotsPerInch) { return dotsPerInch > 0 ? dotsPerInch : kDefaultDotsPerInch; }
+
+// numerator / denominator to the nearest whole number, a half going up
+// (towards +infinity, below 0 too); denominator > 0.
+int NearestHalfUp(int64_t numerator, int64_t denominator) {
+  const int64_t doubled = 2 * numerator + denominator;
+  const int64_t divisor = 2 * denominator;
+  int64_t quotient = doubled / divisor;
+  if (doubled % divisor != 0 && doubled < 0) --quotient;  // floor, not toward 0
+  return static_cast<int>(quotient);
+}
+
 }  // namespace
 
-int TwipsPerPixel(int dotsPerInch) {
-  if (dotsPerInch <= 0) {
-    return kDefaultTwipsPerPixel;
-  }
-  const int factor = kTwipsPerInch / dotsPerInch;
-  return factor > 0 ? factor : 1;
+int TwipsToPixels(int twips, int dotsPerInch) {
+  return NearestHalfUp(static_cast<int64_t>(twips) * Dpi(dotsPerInch), kTwipsPerInch);
 }
 
-int TwipsToPixels(int twips, int twipsPerPixel) {
-  if (twipsPerPixel <= 0) {
-    return 0;
-  }
-  return twips / twipsPerPixel;
+int PixelsToTwips(int pixels, int dotsPerInch) {
+  return NearestHalfUp(static_cast<int64_t>(pixels) * kTwipsPerInch, Dpi(dotsPerInch));
 }
 
-int PixelsToTwips(int pixels, int twipsPerPixel) {
-  return pixels * twipsPerPixel;
+PixelEdges TwipsBoxToPixels(int left, int top, int width, int height,
+                            const ScreenDpi& dpi) {
+  return PixelEdges{TwipsToPixels(left, dpi.x), TwipsToPixels(top, dpi.y),
+                    TwipsToPixels(left + width, dpi.x),
+                    TwipsToPixels(top + height, dpi.y)};
 }

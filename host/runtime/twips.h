@@ -1,10 +1,38 @@
 // Twips (1/1440 inch) and pixels: the host's forms and controls are placed in
-// twips; the screen's dots per inch give the factor (15 twips per pixel at
-// 96 dpi, 12 at 120).
+// twips, and the screen's dots per inch turn them into pixels. Every form,
+// control and picture of the host converts through the one rule here:
+//
+//   pixels = twips * dpi / 1440, to the nearest pixel, a half going up
+//
+// (15 twips a pixel at 96 dpi, 12 at 120, 10 at 144; at 144 dpi 615 twips
+// are 61.5 and so 62 pixels). A rectangle converts its edges, not its size:
+// its left and right edges each by the rule, so that rectangles that meet in
+// twips meet in pixels too, wherever they lie (halves go up also below 0, so
+// a rectangle keeps its size when it moves). Back from pixels to twips goes
+// the same way: pixels * 1440 / dpi to the nearest twip.
+//
+// A dpi of 0 or less (a screen that reports none) counts as 96.
 #pragma once
 
-// Twips per pixel for a screen of `dotsPerInch` (1440 / dpi, whole).
-int TwipsPerPixel(int dotsPerInch);
-// Twips to whole pixels and back, for one direction's factor.
-int TwipsToPixels(int twips, int twipsPerPixel);
-int PixelsToTwips(int pixels, int twipsPerPixel);
+// The screen's dots per inch across and down.
+struct ScreenDpi {
+  int x = 96;
+  int y = 96;
+};
+
+// The dpi the host's pictures are drawn for: 15 twips to one of their pixels.
+constexpr int kPictureDotsPerInch = 96;
+
+int TwipsToPixels(int twips, int dotsPerInch);
+int PixelsToTwips(int pixels, int dotsPerInch);
+
+// A rectangle's pixel edges, right and bottom exclusive.
+struct PixelEdges {
+  int left, top, right, bottom;
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+};
+
+// The rectangle of `width` x `height` twips at (`left`, `top`) twips.
+PixelEdges TwipsBoxToPixels(int left, int top, int width, int height,
+                            const ScreenDpi& dpi);

@@ -102,12 +102,3 @@ UiFont CreateUiFont(int dotsPerInch) {
   return CreateJapaneseFont(kUiFontFace, kUiFontPoints, kUiFontWeight, false, false,
                             false, kUiFontCharset, dotsPerInch);
 }
-
-
-int ScreenDotsPerInch() {
-  HDC screen = GetDC(nullptr);
-  if (screen == nullptr) return 96;
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return dpi > 0 ? dpi : 96;
-}

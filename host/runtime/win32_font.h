@@ -15,7 +15,8 @@
 //   can, the first font is kept. Never returns an empty font unless CreateFontW
 //   fails for every face.
 // - CreateUiFont: "ＭＳ Ｐゴシック" 9.75 pt, weight 400, SHIFTJIS_CHARSET (128).
-// - ScreenDotsPerInch: LOGPIXELSY of the screen (96 when it cannot be read).
+// The dots per inch are the caller's: the screen's come from
+// ScreenDotsPerInch() (win32_screen_dpi.h), the one reader of them.
 // - FontShowsJapanese: whether `font` has glyphs for "設定" on this system.
 #pragma once
 
@@ -65,6 +66,3 @@ int FontHeightForPoints(double points, int dotsPerInch);
 bool FontShowsJapanese(HFONT font);
 // The face name GDI actually selected for `font` (GetTextFaceW).
 std::wstring SelectedFaceName(HFONT font);
-
-
-int ScreenDotsPerInch();

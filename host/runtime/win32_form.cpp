@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "twips.h"
+#include "win32_screen_dpi.h"
 
 namespace {
 
@@ -53,13 +54,6 @@ int ButtonsHeld(WPARAM wParam) {
   if (wParam & MK_RBUTTON) buttons |= kRightButton;
   if (wParam & MK_MBUTTON) buttons |= kMiddleButton;
   return buttons;
-}
-
-int ScreenDotsPerInch(int index) {
-  HDC screen = GetDC(nullptr);
-  const int dpi = screen ? GetDeviceCaps(screen, index) : 96;
-  if (screen) ReleaseDC(nullptr, screen);
-  return dpi > 0 ? dpi : 96;
 }
 
 }  // namespace
@@ -190,10 +184,9 @@ void Form::PaintClient(HDC dc) {
 }
 
 void Form::Move(int leftTwips, int topTwips, int widthTwips, int heightTwips) {
-  const int x = ScreenTwipsPerPixelX();
-  const int y = ScreenTwipsPerPixelY();
-  MovePixels(TwipsToPixels(leftTwips, x), TwipsToPixels(topTwips, y),
-             TwipsToPixels(widthTwips, x), TwipsToPixels(heightTwips, y));
+  const PixelEdges box =
+      TwipsBoxToPixels(leftTwips, topTwips, widthTwips, heightTwips, ScreenDotsPerInch());
+  MovePixels(box.left, box.top, box.Width(), box.Height());
 }
 
 void Form::MovePixels(int left, int top, int width, int height) {
@@ -209,17 +202,16 @@ SIZE Form::ClientSize() const {
 }
 
 SIZE Form::OuterTwipsForClient(int clientWidthTwips, int clientHeightTwips) const {
-  const int x = ScreenTwipsPerPixelX();
-  const int y = ScreenTwipsPerPixelY();
-  RECT outer = {0, 0, TwipsToPixels(clientWidthTwips, x),
-                TwipsToPixels(clientHeightTwips, y)};
+  const ScreenDpi dpi = ScreenDotsPerInch();
+  RECT outer = {0, 0, TwipsToPixels(clientWidthTwips, dpi.x),
+                TwipsToPixels(clientHeightTwips, dpi.y)};
   if (window_) {
     const DWORD style = static_cast<DWORD>(GetWindowLongA(window_, GWL_STYLE));
     const DWORD exStyle = static_cast<DWORD>(GetWindowLongA(window_, GWL_EXSTYLE));
     AdjustWindowRectEx(&outer, style, FALSE, exStyle);
   }
-  return SIZE{PixelsToTwips(outer.right - outer.left, x),
-              PixelsToTwips(outer.bottom - outer.top, y)};
+  return SIZE{PixelsToTwips(outer.right - outer.left, dpi.x),
+              PixelsToTwips(outer.bottom - outer.top, dpi.y)};
 }
 
 void Form::SetTabOrder(std::vector<TabStop> stops) {
@@ -503,6 +495,3 @@ bool PreTranslateFormMessage(const MSG& message) {
   form->MoveFocus(GetKeyState(VK_SHIFT) < 0);
   return true;
 }
-
-int ScreenTwipsPerPixelX() { return TwipsPerPixel(ScreenDotsPerInch(LOGPIXELSX)); }
-int ScreenTwipsPerPixelY() { return TwipsPerPixel(ScreenDotsPerInch(LOGPIXELSY)); }

@@ -27,10 +27,10 @@
 //              from its WM_DESTROY. After Unload the form is no longer loaded
 //              and may be loaded again.
 //
-// Geometry: Move() takes the outer rectangle in twips (1/1440 inch) with the
-// screen's twips per pixel (ScreenTwipsPerPixelX/Y, from the real DPI);
-// MovePixels() takes pixels, for sizes that do not fit 16-bit twips. For a
-// child the position is relative to the parent's client area.
+// Geometry: Move() takes the outer rectangle in twips (1/1440 inch), turned
+// into pixels at the screen's dots per inch (win32_screen_dpi.h) by the rule
+// of twips.h; MovePixels() takes pixels, for sizes that do not fit 16-bit
+// twips. For a child the position is relative to the parent's client area.
 // OuterTwipsForClient() gives the outer size that holds a client area of a
 // given size with the window's own frame and caption (AdjustWindowRectEx).
 //
@@ -222,7 +222,3 @@ void RunFormsMessageLoop();
 // top-level form with a tab order move its focus. True when the message was
 // taken and must not be dispatched.
 bool PreTranslateFormMessage(const MSG& message);
-
-// The screen's twips per pixel, from GetDeviceCaps LOGPIXELSX / LOGPIXELSY.
-int ScreenTwipsPerPixelX();
-int ScreenTwipsPerPixelY();

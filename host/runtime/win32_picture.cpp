@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "win32_screen_dpi.h"
+
 namespace {
 
 constexpr long kHimetricPerInch = 2540;
@@ -28,13 +30,6 @@ IStream* StreamOver(const void* data, std::size_t size) {
 
 int HimetricToPixels(long himetric, int dotsPerInch) {
   return static_cast<int>(MulDiv(himetric, dotsPerInch, kHimetricPerInch));
-}
-
-int ScreenDpi(int index) {
-  HDC screen = GetDC(nullptr);
-  const int dpi = screen ? GetDeviceCaps(screen, index) : 96;
-  if (screen) ReleaseDC(nullptr, screen);
-  return dpi > 0 ? dpi : 96;
 }
 
 }  // namespace
@@ -72,8 +67,8 @@ Picture::Picture(IPicture* picture, long himetricWidth, long himetricHeight)
     : picture_(picture),
       himetricWidth_(himetricWidth),
       himetricHeight_(himetricHeight),
-      width_(HimetricToPixels(himetricWidth, ScreenDpi(LOGPIXELSX))),
-      height_(HimetricToPixels(himetricHeight, ScreenDpi(LOGPIXELSY))) {}
+      width_(HimetricToPixels(himetricWidth, ScreenDotsPerInch().x)),
+      height_(HimetricToPixels(himetricHeight, ScreenDotsPerInch().y)) {}
 
 Picture::~Picture() { picture_->Release(); }
 

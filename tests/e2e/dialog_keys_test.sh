@@ -4,7 +4,8 @@
 # (the disabled "..." is skipped), then "ｷｬﾝｾﾙ", then back to the combo
 # box, each button showing the Selected look while it has the focus and
 # only then; Shift+Tab goes the other way. Space, Enter and Escape on the
-# focused "設定" write nothing and close nothing. With "MP3、WAV" chosen the
+# focused "設定" write nothing and close nothing. A click on the disabled
+# "..." leaves the focus, and every look, where they were. With "MP3、WAV" chosen the
 # "..." button takes its turn and the combo box is skipped. A Tab onto a
 # button the pointer rests on shows the Pressed frame. Alt+F4 closes the
 # dialog without writing.
@@ -84,6 +85,23 @@ key() {
 }
 
 expect_focus "at open the focus is in the combo box" "combo / none"
+
+# A click on the disabled "...": the focus stays in the combo box, so the
+# Shift+Tab after it (taken in after the click) goes round to ｷｬﾝｾﾙ rather
+# than back from "..." to the combo box; "..." keeps its Disable frame.
+DISABLE_BORDER='r == 201 && g == 199 && b == 186'
+file_disabled() {
+  count_now "$shots/disabled.png" "1x13+$((PANEL_X + FILE_BUTTON_X + 1))+$((PANEL_Y + FILE_BUTTON_Y + 4))" "$DISABLE_BORDER"
+}
+expect_eq "the disabled ... shows its Disable frame" 13 "$(file_disabled)"
+press_at $((PANEL_X + FILE_BUTTON_X + 20)) $((PANEL_Y + FILE_BUTTON_Y + 10)) 1
+xdotool mousemove --sync $((CLIENT_X + 200)) $((CLIENT_Y + 230))
+key Shift_L Tab
+expect_focus "a click on the disabled ... left the focus in the combo box: Shift+Tab goes to ｷｬﾝｾﾙ" \
+  "cancel / cancel"
+expect_eq "and ... keeps its Disable frame" 13 "$(file_disabled)"
+key Tab
+expect_focus "Tab: back to the combo box" "combo / none"
 key Tab
 expect_focus "Tab: 設定 has it and shows it, the disabled ... is skipped" "set / set"
 key Tab

@@ -2,7 +2,9 @@
 # A save that cannot reach the settings file: with Nocteva.ini a folder, no
 # write of the profile functions succeeds. "設定" then shows a message box
 # "Nocteva", owned by the dialog, that names the file, and the dialog stays
-# open; after OK the folder is as it was, and "ｷｬﾝｾﾙ" ends the host. With a
+# open; the box carries the warning icon (its icon control shows one, and
+# the screen there shows the icon's orange); after OK the folder is as it
+# was, and "ｷｬﾝｾﾙ" ends the host. With a
 # fourth argument cp932 the Wine programs run under the Japanese code page
 # 932 (LANG=ja_JP.UTF-8): the message reads the same.
 # Usage: dialog_save_failed_test.sh NOCTEVA_SCR NOCTEVA_DLL WINDOW_PROBE_EXE [cp932]
@@ -20,6 +22,7 @@ fi
 
 BOX_TITLE=Nocteva
 SAVE_FAILED='設定を次のﾌｧｲﾙに保存できませんでした！'
+ICON_ORANGE='r >= 220 && g >= 100 && g <= 190 && b <= 80'
 
 e2e_begin
 expect_eq "the programs run under code page $codepage" "$codepage" "$(kv acp "$(probe codepage)")"
@@ -42,6 +45,16 @@ if box=$(probe_wait_msgbox "$BOX_TITLE" 10); then
   expect_eq "it says the settings could not be saved to the file, and names it" \
     "$SAVE_FAILED\\n$win_ini" "$(kv text "$box")"
   expect_eq "it is owned by the dialog" "$dialog_hwnd" "$(kv owner "$box")"
+  expect_eq "it has an OK button only" OK "$(kv buttons "$box")"
+  if [ "$(kv icon "$box")" != 0x00000000 ] && geom=$(msgbox_icon_geom "$box") && [ -n "$geom" ]; then
+    pass "it shows an icon"
+    # Wine's warning icon is an orange triangle; the box's grey ground, the
+    # error's red and the information's blue have none of its orange.
+    expect_ge "the icon is the warning's orange triangle" 100 \
+      "$(wait_count_ge 100 5 count_now "$WINE_ENV_TMP/box.png" "$geom" "$ICON_ORANGE")"
+  else
+    fail "it shows an icon" "icon=$(kv icon "$box")"
+  fi
   info=$(probe find "$DIALOG_TITLE")
   expect_eq "the dialog stays open under it" "1 1" "$(kv found "$info") $(kv visible "$info")"
   # OK, by the keyboard once the box is in front.

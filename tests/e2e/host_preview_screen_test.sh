@@ -50,7 +50,7 @@ wait_drawn() {
 
 e2e_begin
 if [ "$(wine_major)" -lt 10 ]; then
-  e2e_skip "Wine $(wine_major) draws no child window of another process's window on the screen"
+  e2e_skip "it draws no child window of another process's window on the screen"
 fi
 _wine_env_tmp
 shots="$WINE_ENV_TMP/shots"

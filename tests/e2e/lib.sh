@@ -38,6 +38,8 @@
 #   probe_wait_gone TITLE SECONDS   0 once FindWindowA no longer finds TITLE
 #   probe_wait_msgbox TITLE SECONDS 0 once a message box titled TITLE is
 #                              shown; prints the probe's msgbox report (UTF-8 texts)
+#   msgbox_icon_geom REPORT    WxH+X+Y of the icon control of a msgbox report
+#                              (empty when the box has no icon control)
 #   wait_foreground_title TITLE SECONDS  0 once the foreground window has the
 #                              title TITLE (UTF-8, any code page) and a
 #                              keyboard focus in its thread
@@ -69,8 +71,19 @@
 # Several monitors:
 #   e2e_begin_monitors         like e2e_begin, but in a session of its own on
 #                              the two-monitor display of wine_monitors_session_start
+#   e2e_begin_scaled DPI       like e2e_begin, but in a session of its own whose
+#                              display is scaled to DPI (wine_scaled_session_start)
 #   process_windows PID        the probe's lines of the top-level windows of
 #                              Windows process PID, topmost first
+#
+# Full screen (a private Xorg that takes the 1024x768 mode):
+#   e2e_begin_fullscreen [HEADS]  like e2e_begin, but in a session of its own on
+#                              the display of wine_fullscreen_session_start HEADS
+#   windows_modes              "WxH+X+Y" of each display as Windows reports its
+#                              current mode (probe modes), joined by "; "
+#   renderer_unix_pids         Unix pids of the processes running Nocteva.dll
+#                              in the session's prefix (a renderer the host
+#                              started is no child of the script)
 
 # shellcheck source=../../tools/wine-env.sh
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/tools/wine-env.sh"
@@ -270,6 +283,13 @@ probe_wait_gone() {
 # until it removes the ones it does not use: it is read once it is visible.
 probe_wait_msgbox() { _probe_wait_answer msgbox "$1" "${2:-10}" visible; }
 
+msgbox_icon_geom() {
+  local l t r b
+  l=$(kv icon_left "$1") t=$(kv icon_top "$1") r=$(kv icon_right "$1") b=$(kv icon_bottom "$1")
+  [ -n "$l" ] && [ "$r" -gt "$l" ] && [ "$b" -gt "$t" ] || return 0
+  echo "$((r - l))x$((b - t))+$l+$t"
+}
+
 wait_foreground_title() {
   local title=$1 deadline info
   deadline=$(($(date +%s%N) + ${2:-10} * 1000000000))
@@ -405,6 +425,33 @@ e2e_begin() {
     echo "FAIL - the Wine session could not be started"
     exit 1
   fi
+}
+
+e2e_begin_fullscreen() {
+  if ! wine_fullscreen_session_start "${1:-1}"; then
+    echo "FAIL - the full-screen Wine session could not be started"
+    exit 1
+  fi
+}
+
+e2e_begin_scaled() {
+  if ! wine_scaled_session_start "$1"; then
+    echo "FAIL - the Wine session scaled to $1 dpi could not be started"
+    exit 1
+  fi
+}
+
+windows_modes() {
+  probe modes | tr -d '\r' |
+    sed -n 's/^display=[^ ]* width=\([0-9]*\) height=\([0-9]*\) bits=[0-9]* x=\(-*[0-9]*\) y=\(-*[0-9]*\) .*/\1x\2+\3+\4/p' |
+    paste -sd';' | sed 's/;/; /g'
+}
+
+renderer_unix_pids() {
+  local pid
+  for pid in $(_wine_env_prefix_procs "$WINEPREFIX"); do
+    tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -qi 'nocteva\.dll' && echo "$pid"
+  done
 }
 
 e2e_begin_monitors() {

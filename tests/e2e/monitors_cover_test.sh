@@ -3,9 +3,11 @@
 # side by side): Windows sees the primary, 1280x1024 at (0,0), and a second
 # one, 1152x864 at (1280,0). A white window on the second monitor stands for the
 # desktop a screensaver must hide. While the renderer runs, alone or started
-# by "Nocteva.scr /s", the second monitor is black, covered by one window of
-# exactly its rectangle that takes no focus, not even on a click; Escape
-# still ends both programs at once and leaves the screen as it was.
+# by "Nocteva.scr /s", the second monitor is black, covered by a window of
+# exactly its rectangle that takes no focus, not even on a click; the display
+# refuses the full-screen mode, so the primary too is covered around the
+# net's window. Escape still ends both programs at once and leaves the
+# screen as it was.
 # Usage: monitors_cover_test.sh NOCTEVA_SCR NOCTEVA_DLL WINDOW_PROBE_EXE
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -124,12 +126,21 @@ for row in "${cases[@]}"; do
     abandon_case
     continue
   fi
+  # Both covers come at once; the first seen may be alone for a moment.
+  deadline=$(($(date +%s%N) + 5000000000))
+  until [ "$(cover_lines "$windows_pid" | wc -l)" -ge 2 ] ||
+    [ "$(date +%s%N)" -gt "$deadline" ]; do
+    sleep 0.1
+  done
   covers=$(cover_lines "$windows_pid")
-  expect_eq "$name: one cover window" 1 "$(echo "$covers" | wc -l)"
-  cover=$(echo "$covers" | head -n1)
-  expect_eq "$name: the cover has exactly the second monitor's rectangle" \
+  expect_eq "$name: two cover windows, one for each monitor" 2 "$(echo "$covers" | wc -l)"
+  cover=$(echo "$covers" | grep ' left=1280 ' | head -n1)
+  expect_eq "$name: a cover has exactly the second monitor's rectangle" \
     "1280 0 2432 864" \
     "$(field left "$cover") $(field top "$cover") $(field right "$cover") $(field bottom "$cover")"
+  primary_cover=$(echo "$covers" | grep ' left=0 ' | head -n1)
+  expect_eq "$name: the other has the primary's, around the net's window" "0 0 1280 1024" \
+    "$(field left "$primary_cover") $(field top "$primary_cover") $(field right "$primary_cover") $(field bottom "$primary_cover")"
   expect_eq "$name: the cover is visible" 1 "$(field visible "$cover")"
   expect_eq "$name: the cover has a title of its own" "Nocteva cover" "${cover##* title=}"
   style=$(field style "$cover")
@@ -141,7 +152,8 @@ for row in "${cases[@]}"; do
     "$((exstyle & (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_APPWINDOW)))"
   # EnumWindows goes from the top of the z-order down.
   order=$(process_windows "$windows_pid" | grep -o ' class=\(GLWindow\|NoctevaCover\) ' | tr -d ' ' | tr '\n' ' ')
-  expect_eq "$name: the cover lies below the renderer's window" "class=GLWindow class=NoctevaCover " "$order"
+  expect_eq "$name: the covers lie below the renderer's window" \
+    "class=GLWindow class=NoctevaCover class=NoctevaCover " "$order"
   expect_eq "$name: FindWindowA still finds the renderer's window by its title" \
     "$renderer_hwnd" "$(kv hwnd "$(renderer_info)")"
 
@@ -153,6 +165,11 @@ for row in "${cases[@]}"; do
   read -r cw ch <<<"$(echo "$geom" | sed 's/^\([0-9]*\)x\([0-9]*\)+.*/\1 \2/')"
   expect_ge "$name: the net still shows in the renderer's window" $((cw * ch / 100)) \
     "$(img_count "$shots/running.png" "$geom" "!($BLACK)")"
+  outer="$(kv width "$info")x$(kv height "$info")+$(kv left "$info")+$(kv top "$info")"
+  expect_eq "$name: the primary is black outside the net's window" \
+    $((1280 * 1024 - $(kv width "$info") * $(kv height "$info"))) \
+    $(($(img_count "$shots/running.png" "1280x1024+0+0" "$BLACK") -
+       $(img_count "$shots/running.png" "$outer" "$BLACK")))
 
   # --- a click on the second monitor -----------------------------------------
   if wait_x_focus "$RENDERER_XID"; then
@@ -170,7 +187,7 @@ for row in "${cases[@]}"; do
   expect_eq "$name: after the click the renderer's X window still has the focus" \
     "$RENDERER_XID" "$(xdotool getwindowfocus 2>/dev/null)"
   expect_eq "$name: after the click the cover is still there" "$(field window "$cover")" \
-    "$(field window "$(cover_lines "$windows_pid" | head -n1)")"
+    "$(field window "$(cover_lines "$windows_pid" | grep ' left=1280 ' | head -n1)")"
   x_screenshot "$shots/clicked.png"
   expect_eq "$name: after the click the second monitor is still black" "$SECOND_AREA" \
     "$(img_count "$shots/clicked.png" "$SECOND" "$BLACK")"

@@ -2,10 +2,10 @@
 # Nocteva.dll started as a program: its top-level window as Windows sees it.
 # Xvfb refuses the 1024x768x16 display mode, so this is the windowed fallback:
 # an overlapped window of outer size 1024x768 centred on the screen, with the
-# cursor left visible. On this one monitor the renderer shows no window but
-# its own: no cover. (Wine adds hidden windows of its own to the process,
-# which differ between Wine versions: a "Default IME" window, and under
-# Wine 10 a "Wine IME" one; they are left out.)
+# cursor left visible. Around it the one monitor is covered (the cover is
+# looked at by renderer_fallback_cover_test.sh). Wine adds hidden windows of
+# its own to the process, which differ between Wine versions (a "Default
+# IME" window, and under Wine 10 a "Wine IME" one): they are left out.
 # Usage: renderer_window_test.sh NOCTEVA_DLL WINDOW_PROBE_EXE
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -61,12 +61,17 @@ else
 fi
 
 expect_eq "Windows sees one monitor" 1 "$(kv count "$(probe monitors)")"
+# The cover comes once the window is up.
+deadline=$(($(date +%s%N) + 5000000000))
+until process_windows "$(kv pid "$info")" | grep -q ' class=NoctevaCover ' ||
+  [ "$(date +%s%N)" -gt "$deadline" ]; do
+  sleep 0.1
+done
 windows=$(process_windows "$(kv pid "$info")")
 expect_eq "the renderer's process has one window of class GLWindow" 1 \
   "$(echo "$windows" | grep -c ' class=GLWindow ')"
-expect_eq "it has no cover window, shown or hidden" 0 \
-  "$(echo "$windows" | grep -c ' class=NoctevaCover ')"
-others=$(echo "$windows" | grep -v ' class=GLWindow ' | grep -v ' visible=0 ')
+expect_eq "and one cover of the monitor" 1 "$(echo "$windows" | grep -c ' class=NoctevaCover ')"
+others=$(echo "$windows" | grep -v ' class=\(GLWindow\|NoctevaCover\) ' | grep -v ' visible=0 ')
 expect_eq "it shows no other window" "" "$others"
 
 screen=$(probe screen)

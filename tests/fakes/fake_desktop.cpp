@@ -13,9 +13,10 @@ int FakeDesktop::ShowCursor(bool show) {
 }
 
 void FakeDesktop::ShowMessage(const std::string& textUtf8,
-                              const std::string& captionUtf8) {
-  log_.push_back("Message " + textUtf8);
-  messages.emplace_back(textUtf8, captionUtf8);
+                              const std::string& captionUtf8,
+                              const std::string& pathAnsi) {
+  log_.push_back("Message " + textUtf8 + (pathAnsi.empty() ? "" : "|" + pathAnsi));
+  messages.push_back({textUtf8, captionUtf8, pathAnsi});
 }
 
 bool FakeDesktop::StartProgram(const std::string& path) {

@@ -1,7 +1,7 @@
 // FakeDesktop: the desktop the host sees, for the entry procedure's and the
 // run form's tests. Top-level windows are a set of titles that the test
 // changes between events; every call is written to a shared call log:
-//   "FindWindow <title>", "ShowCursor TRUE|FALSE", "Message <text>",
+//   "FindWindow <title>", "ShowCursor TRUE|FALSE", "Message <text>" (and "|<path>" when there is one),
 //   "StartProgram <path>", "EndProcess".
 #pragma once
 
@@ -25,13 +25,16 @@ class FakeDesktop final : public DesktopApi {
 
   // The cursor display counter, 0 at the start.
   int cursorCount = 0;
-  // Text and caption of each message box shown.
-  std::vector<std::pair<std::string, std::string>> messages;
+  // Each message box shown.
+  struct Message {
+    std::string text, caption, path;
+  };
+  std::vector<Message> messages;
 
   bool TopLevelWindowExists(const char* title) override;
   int ShowCursor(bool show) override;
-  void ShowMessage(const std::string& textUtf8,
-                   const std::string& captionUtf8) override;
+  void ShowMessage(const std::string& textUtf8, const std::string& captionUtf8,
+                   const std::string& pathAnsi) override;
   bool StartProgram(const std::string& path) override;
   bool ProgramRunning() override;
   void EndProcess() override;

@@ -1,11 +1,15 @@
 #include "recording_window_api.h"
 
+#include <GL/gl.h>
+
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
 constexpr char kCoverClass[] = "NoctevaCover";
+constexpr int kTaskBarHeight = 40;
 
 RecordedWindowCalls record;
 
@@ -189,9 +193,97 @@ BOOL WINAPI GetMonitorInfoRecorded(HMONITOR monitor, LPMONITORINFO info) {
   if (index >= record.monitors.size() || info->cbSize < sizeof(MONITORINFO))
     return FALSE;
   info->rcMonitor = record.monitors[index];
+  // A task bar along the bottom: the work area is the rest, never what a
+  // cover must hide.
   info->rcWork = record.monitors[index];
+  info->rcWork.bottom -= kTaskBarHeight;
   info->dwFlags = index == 0 ? MONITORINFOF_PRIMARY : 0;
   return TRUE;
+}
+
+// ---- the swap-interval extension ----
+
+constexpr char kSwapControl[] = "WGL_EXT_swap_control";
+
+// `list` without the whole name WGL_EXT_swap_control, kept until the next call.
+const char* WithoutSwapControl(const char* list, std::string* kept) {
+  if (!list) return list;
+  kept->clear();
+  const char* at = list;
+  while (*at) {
+    const char* end = std::strchr(at, ' ');
+    if (!end) end = at + std::strlen(at);
+    const std::string name(at, end);
+    if (!name.empty() && name != kSwapControl) {
+      if (!kept->empty()) kept->push_back(' ');
+      kept->append(name);
+    }
+    at = *end ? end + 1 : end;
+  }
+  return kept->c_str();
+}
+
+using ExtensionsArb = const char*(WINAPI*)(HDC);
+using ExtensionsExt = const char*(WINAPI*)();
+using SwapIntervalExt = BOOL(WINAPI*)(int);
+ExtensionsArb realExtensionsArb = nullptr;
+ExtensionsExt realExtensionsExt = nullptr;
+SwapIntervalExt realSwapInterval = nullptr;
+
+const char* WINAPI ExtensionsArbRecorded(HDC dc) {
+  static std::string kept;
+  const char* list = realExtensionsArb(dc);
+  return record.swapControl == SwapControl::kNotListed ? WithoutSwapControl(list, &kept)
+                                                       : list;
+}
+
+const char* WINAPI ExtensionsExtRecorded() {
+  static std::string kept;
+  const char* list = realExtensionsExt();
+  return record.swapControl == SwapControl::kNotListed ? WithoutSwapControl(list, &kept)
+                                                       : list;
+}
+
+BOOL WINAPI SwapIntervalRecorded(int interval) {
+  Log("wglSwapIntervalEXT(%d)", interval);
+  return realSwapInterval(interval);
+}
+
+// Between function types through the generic one, which every function type
+// may be cast to and from.
+template <typename To, typename From>
+To FunctionCast(From function) {
+  return reinterpret_cast<To>(reinterpret_cast<void (*)()>(function));
+}
+
+// The extension functions, each handed out as a recording stand-in.
+PROC WINAPI GetProcAddressRecorded(LPCSTR name) {
+  Log("wglGetProcAddress(%s)", name);
+  PROC real = ::wglGetProcAddress(name);
+  if (!real) return nullptr;
+  if (std::strcmp(name, "wglGetExtensionsStringARB") == 0) {
+    realExtensionsArb = FunctionCast<ExtensionsArb>(real);
+    return FunctionCast<PROC>(&ExtensionsArbRecorded);
+  }
+  if (std::strcmp(name, "wglGetExtensionsStringEXT") == 0) {
+    realExtensionsExt = FunctionCast<ExtensionsExt>(real);
+    return FunctionCast<PROC>(&ExtensionsExtRecorded);
+  }
+  if (std::strcmp(name, "wglSwapIntervalEXT") == 0) {
+    if (record.swapControl == SwapControl::kNoFunction) return nullptr;
+    realSwapInterval = FunctionCast<SwapIntervalExt>(real);
+    return FunctionCast<PROC>(&SwapIntervalRecorded);
+  }
+  return real;
+}
+
+const unsigned char* WINAPI GetStringRecorded(unsigned int name) {
+  static std::string kept;
+  if (name == GL_EXTENSIONS) Log("glGetString(GL_EXTENSIONS)");
+  const GLubyte* answer = ::glGetString(name);
+  if (name != GL_EXTENSIONS || record.swapControl != SwapControl::kNotListed) return answer;
+  return reinterpret_cast<const unsigned char*>(
+      WithoutSwapControl(reinterpret_cast<const char*>(answer), &kept));
 }
 
 }  // namespace
@@ -218,7 +310,8 @@ const WindowApi& RecordingWindowApi() {
       SetForegroundWindowRecorded, SetFocusRecorded,
       ShowCursorRecorded,        SwapBuffersRecorded,
       MessageBoxRecorded,        EnumDisplayMonitorsRecorded,
-      GetMonitorInfoRecorded,
+      GetMonitorInfoRecorded,    GetProcAddressRecorded,
+      GetStringRecorded,
   };
   return api;
 }

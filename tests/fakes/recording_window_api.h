@@ -28,6 +28,13 @@ enum class FailingStep {
   kCreateCover,         // every CreateWindowExA of class "NoctevaCover"
 };
 
+// What the driver offers of the swap-interval extension WGL_EXT_swap_control.
+enum class SwapControl {
+  kAsTheDriver,  // its own answers, passed through
+  kNotListed,    // left out of every extension string (WGL and GL)
+  kNoFunction,   // listed, but wglGetProcAddress finds no wglSwapIntervalEXT
+};
+
 struct MessageBoxCall {
   HWND owner;
   std::string text;
@@ -51,12 +58,17 @@ struct CreatedWindow {
 struct RecordedWindowCalls {
   FailingStep failing = FailingStep::kNone;
   bool acceptDisplayMode = false;
+  SwapControl swapControl = SwapControl::kAsTheDriver;
   // When not empty, the monitors EnumDisplayMonitors reports, the first as
-  // the primary; a test may change them while the program runs.
+  // the primary, each with a task bar 40 pixels high along its bottom (its
+  // work area, rcWork, is that much shorter than its rcMonitor); a test may
+  // change them while the program runs.
   std::vector<RECT> monitors;
 
   // One entry per call, e.g. "ShowCursor(0)", "CreateWindowExA(GLWindow)",
-  // "DestroyWindow(NoctevaCover)" (the class the window was created with).
+  // "DestroyWindow(NoctevaCover)" (the class the window was created with),
+  // "wglGetProcAddress(wglSwapIntervalEXT)", "glGetString(GL_EXTENSIONS)",
+  // and "wglSwapIntervalEXT(1)" for a call of the function it handed out.
   std::vector<std::string> log;
   WNDCLASSA windowClass{};    // the renderer's class
   WNDCLASSA coverClass{};     // the class "NoctevaCover", when registered

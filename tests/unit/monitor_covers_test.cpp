@@ -1,6 +1,7 @@
 // The choice of monitors that get a black cover, from the monitors'
-// rectangles and the renderer's window: the window's own monitor never does,
-// every other one does, once.
+// rectangles and the renderer's window: full screen, the window's own
+// monitor never does, every other one does, once; windowed, every monitor
+// does, the window's own too.
 #include "monitor_covers.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +26,16 @@ const ScreenRect kBigPrimary{0, 0, 1280, 1024};
 const ScreenRect kSecond{1280, 0, 2304, 768};
 const ScreenRect kLeft{-1600, -200, 0, 1000};
 
+constexpr RendererWindowKind kFull = RendererWindowKind::kFullScreen;
+constexpr RendererWindowKind kWindowed = RendererWindowKind::kWindowed;
+// The windowed fallback's window, centred on the 1280 x 1024 primary.
+const ScreenRect kCentred{128, 128, 1152, 896};
+
 struct CoverCase {
   const char* name;
   Rects monitors;
   ScreenRect window;
+  RendererWindowKind kind;
   Rects covered;
 };
 
@@ -36,70 +43,56 @@ void PrintTo(const CoverCase& c, std::ostream* out) { *out << c.name; }
 
 class MonitorsToCoverTest : public testing::TestWithParam<CoverCase> {};
 
-TEST_P(MonitorsToCoverTest, CoversEveryMonitorButTheWindowsOwn) {
+TEST_P(MonitorsToCoverTest, CoversEveryMonitorButAFullScreenWindowsOwn) {
   const CoverCase& c = GetParam();
-  EXPECT_EQ(MonitorsToCover(c.monitors, c.window), c.covered);
+  EXPECT_EQ(MonitorsToCover(c.monitors, c.window, c.kind), c.covered);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, MonitorsToCoverTest,
     testing::Values(
-        CoverCase{"OneMonitorFullScreen", {kPrimary}, kPrimary, {}},
-        CoverCase{"OneMonitorWindowed",
-                  {kBigPrimary},
-                  {128, 128, 1152, 896},
-                  {}},
-        CoverCase{"NoMonitors", {}, kPrimary, {}},
-        CoverCase{"FullScreenBesideASecond", {kPrimary, kRight}, kPrimary,
+        CoverCase{"OneMonitorFullScreen", {kPrimary}, kPrimary, kFull, {}},
+        CoverCase{"NoMonitors", {}, kPrimary, kFull, {}},
+        CoverCase{"FullScreenBesideASecond", {kPrimary, kRight}, kPrimary, kFull,
                   {kRight}},
-        CoverCase{"WindowedOnThePrimary",
-                  {kBigPrimary, kSecond},
-                  {128, 128, 1152, 896},
-                  {kSecond}},
-        CoverCase{"PrimaryListedSecond", {kSecond, kBigPrimary},
-                  {128, 128, 1152, 896}, {kSecond}},
-        CoverCase{"WindowOnTheSecondMonitor",
-                  {kBigPrimary, kSecond},
-                  {1400, 100, 2000, 500},
+        // Windowed, the desktop around the window is covered too.
+        CoverCase{"OneMonitorWindowed", {kBigPrimary}, kCentred, kWindowed,
                   {kBigPrimary}},
+        CoverCase{"WindowedOnThePrimary", {kBigPrimary, kSecond}, kCentred,
+                  kWindowed, {kBigPrimary, kSecond}},
+        CoverCase{"WindowedPrimaryListedSecond", {kSecond, kBigPrimary},
+                  kCentred, kWindowed, {kSecond, kBigPrimary}},
+        CoverCase{"WindowedBesideAMirror", {kBigPrimary, kBigPrimary, kSecond},
+                  kCentred, kWindowed, {kBigPrimary, kSecond}},
+        CoverCase{"WindowedOnNoMonitor", {kBigPrimary}, {5000, 5000, 6024, 5768},
+                  kWindowed, {kBigPrimary}},
+        // Full screen on another monitor than the first: that one is left.
+        CoverCase{"FullScreenOnTheSecondMonitor", {kBigPrimary, kSecond},
+                  kSecond, kFull, {kBigPrimary}},
         // Spilling over an edge: the monitor with the larger part keeps the
         // window, the other is covered (the cover stays below the window).
-        CoverCase{"MostlyOnTheSecond",
-                  {kBigPrimary, kSecond},
-                  {1000, 0, 2024, 768},
-                  {kBigPrimary}},
-        CoverCase{"MostlyOnThePrimary",
-                  {kBigPrimary, kSecond},
-                  {600, 0, 1624, 768},
-                  {kSecond}},
-        CoverCase{"EqualPartsFirstMonitorKeepsIt",
-                  {kBigPrimary, kSecond},
-                  {768, 0, 1792, 768},
-                  {kSecond}},
-        CoverCase{"ThreeMonitorsOneLeftOfThePrimary",
-                  {kLeft, kPrimary, kRight},
-                  kPrimary,
-                  {kLeft, kRight}},
-        CoverCase{"WindowOnNoMonitorCoversThemAll",
-                  {kBigPrimary, kSecond},
-                  {5000, 5000, 6024, 5768},
-                  {kBigPrimary, kSecond}},
-        CoverCase{"TouchingEdgesAreNotShared",
-                  {kPrimary, kRight},
-                  {1024, 0, 2048, 768},
-                  {kPrimary}},
+        CoverCase{"MostlyOnTheSecond", {kBigPrimary, kSecond},
+                  {1000, 0, 2024, 768}, kFull, {kBigPrimary}},
+        CoverCase{"MostlyOnThePrimary", {kBigPrimary, kSecond},
+                  {600, 0, 1624, 768}, kFull, {kSecond}},
+        CoverCase{"EqualPartsFirstMonitorKeepsIt", {kBigPrimary, kSecond},
+                  {768, 0, 1792, 768}, kFull, {kSecond}},
+        CoverCase{"ThreeMonitorsOneLeftOfThePrimary", {kLeft, kPrimary, kRight},
+                  kPrimary, kFull, {kLeft, kRight}},
+        CoverCase{"WindowOnNoMonitorCoversThemAll", {kBigPrimary, kSecond},
+                  {5000, 5000, 6024, 5768}, kFull, {kBigPrimary, kSecond}},
+        CoverCase{"TouchingEdgesAreNotShared", {kPrimary, kRight},
+                  {1024, 0, 2048, 768}, kFull, {kPrimary}},
         CoverCase{"MirrorOfTheWindowsMonitorIsLeftAlone",
-                  {kPrimary, kPrimary, kRight},
-                  kPrimary,
-                  {kRight}},
-        CoverCase{"TheSameRectangleIsCoveredOnce",
-                  {kPrimary, kRight, kRight},
-                  kPrimary,
-                  {kRight}},
+                  {kPrimary, kPrimary, kRight}, kPrimary, kFull, {kRight}},
+        CoverCase{"TheSameRectangleIsCoveredOnce", {kPrimary, kRight, kRight},
+                  kPrimary, kFull, {kRight}},
         CoverCase{"EmptyMonitorsAreSkipped",
-                  {kPrimary, {1024, 0, 1024, 768}, {0, 768, 800, 768}},
-                  kPrimary,
-                  {}}),
+                  {kPrimary, {1024, 0, 1024, 768}, {0, 768, 800, 768}}, kPrimary,
+                  kFull, {}},
+        CoverCase{"EmptyMonitorsAreSkippedWindowed",
+                  {kBigPrimary, {1280, 0, 1280, 768}}, kCentred, kWindowed,
+                  {kBigPrimary}}),
     [](const testing::TestParamInfo<CoverCase>& info) {
       return std::string(info.param.name);
     });
@@ -110,7 +103,7 @@ TEST(MonitorsToCover, CountsLargeSharedAreasWithoutOverflow) {
   const ScreenRect huge{0, 0, 65536, 65536};
   const ScreenRect small{65536, 0, 66536, 1000};
   const ScreenRect window{0, 0, 66536, 65536};
-  EXPECT_EQ(MonitorsToCover({small, huge}, window), Rects{small});
+  EXPECT_EQ(MonitorsToCover({small, huge}, window, kFull), Rects{small});
 }
 
 }  // namespace

@@ -106,6 +106,8 @@ TEST(RendererProgram, OneMonitorAddsNothingButTheMonitorRead) {
       "CreateWindowExA(GLWindow)", "GetDC",
       "ChoosePixelFormat",        "SetPixelFormat",
       "wglCreateContext",         "wglMakeCurrent(context)",
+      "wglGetProcAddress(wglGetExtensionsStringARB)",
+      "wglGetProcAddress(wglSwapIntervalEXT)", "wglSwapIntervalEXT(1)",
       "ShowWindow(5)",            "SetForegroundWindow",
       "SetFocus",                 "ShowCursor(0)",
       "SwapBuffers(first)",       "ShowCursor(1)",
@@ -171,6 +173,59 @@ TEST(RendererProgram, AsksForTheClassAndPixelFormatItNeeds) {
   expected.cDepthBits = 16;
   ASSERT_EQ(sizeof(PIXELFORMATDESCRIPTOR), 40u);
   EXPECT_EQ(memcmp(&r.pixelFormat, &expected, sizeof expected), 0);
+}
+
+// --- one frame per refresh -------------------------------------------------
+
+// Wine offers WGL_EXT_swap_control: the interval of 1 is asked for once, with
+// the context current and before the first frame; never again.
+TEST(RendererSwapInterval, AskedForOnceAfterTheContextIsCurrentBeforeTheFirstFrame) {
+  for (const bool fullScreen : {true, false}) {
+    SCOPED_TRACE(fullScreen ? "full screen" : "windowed");
+    CloseAfter(ResetRecordedWindowCalls(FailingStep::kNone, fullScreen), 3);
+    RunRenderer(RecordingWindowApi());
+    const Log& log = RecordedCalls().log;
+    EXPECT_EQ(Count(log, "wglSwapIntervalEXT(1)"), 1);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& entry) {
+                              return entry.rfind("wglSwapIntervalEXT(", 0) == 0;
+                            }),
+              1);
+    EXPECT_GT(IndexOf(log, "wglSwapIntervalEXT(1)"), IndexOf(log, "wglMakeCurrent(context)"));
+    EXPECT_LT(IndexOf(log, "wglSwapIntervalEXT(1)"), IndexOf(log, "SwapBuffers(first)"));
+    EXPECT_EQ(RecordedCalls().swaps, 4);
+  }
+}
+
+// Where the extension is not offered, nothing is asked for, and the net runs
+// as ever.
+TEST(RendererSwapInterval, NotAskedForWhereTheExtensionIsMissing) {
+  const struct {
+    const char* name;
+    SwapControl swapControl;
+    bool lookedUp;  // wglGetProcAddress("wglSwapIntervalEXT")
+  } cases[] = {
+      {"not listed", SwapControl::kNotListed, false},
+      {"listed without its function", SwapControl::kNoFunction, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordedWindowCalls& calls = ResetRecordedWindowCalls(FailingStep::kNone, false);
+    calls.swapControl = c.swapControl;
+    CloseAfter(calls, 3);
+    EXPECT_EQ(RunRenderer(RecordingWindowApi()), 0);
+    const RecordedWindowCalls& r = RecordedCalls();
+    EXPECT_EQ(Count(r.log, "wglGetProcAddress(wglSwapIntervalEXT)"), c.lookedUp ? 1 : 0);
+    EXPECT_EQ(std::count_if(r.log.begin(), r.log.end(),
+                            [](const std::string& entry) {
+                              return entry.rfind("wglSwapIntervalEXT(", 0) == 0;
+                            }),
+              0);
+    EXPECT_EQ(r.swaps, 4);
+    EXPECT_TRUE(r.messageBoxes.empty());
+  }
+  // Not listed: both strings were read, the WGL one and the GL one.
+  EXPECT_EQ(Count(RecordedCalls().log, "wglGetProcAddress(wglGetExtensionsStringARB)"), 1);
 }
 
 struct SetupFailure {
@@ -425,7 +480,9 @@ TEST(RendererCovers, EveryOtherMonitorGetsABlackCoverOfExactlyItsRectangle) {
   EXPECT_EQ(FindWindowA("NoctevaCover", nullptr), nullptr);
 }
 
-TEST(RendererCovers, WindowedFallbackLeavesThePrimaryToTheWindow) {
+// The windowed fallback: the primary is covered too, below the window, so
+// that no desktop shows around it; the window is the fallback's as ever.
+TEST(RendererCovers, WindowedFallbackCoversThePrimaryBelowTheWindow) {
   RecordedWindowCalls& calls =
       ResetRecordedWindowCalls(FailingStep::kNone, false);
   // The test display's own primary, where the centred window lies.
@@ -433,19 +490,77 @@ TEST(RendererCovers, WindowedFallbackLeavesThePrimaryToTheWindow) {
                         GetSystemMetrics(SM_CYSCREEN)};
   const RECT second = {primary.right, 0, primary.right + 1024, 768};
   calls.monitors = {primary, second};
-  CloseAfter(calls, 1);
+  RunningState seen;
+  RECT outer{};
+  calls.onSwap = [&seen, &outer](HWND window, int swapNumber) {
+    if (swapNumber == 2) {
+      seen = Look(window);
+      GetWindowRect(window, &outer);
+      PostMessageA(window, WM_CLOSE, 0, 0);
+    }
+  };
 
   RunRenderer(RecordingWindowApi());
 
-  const std::vector<CreatedWindow> covers = CoversMade(RecordedCalls());
-  ASSERT_EQ(covers.size(), 1u);
-  EXPECT_EQ(covers[0].x, second.left);
-  EXPECT_EQ(covers[0].y, second.top);
-  EXPECT_EQ(covers[0].width, 1024);
-  EXPECT_EQ(covers[0].height, 768);
-  EXPECT_EQ(RecordedCalls().Renderer().style,
-            static_cast<DWORD>(WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS |
-                               WS_CLIPCHILDREN));
+  const RecordedWindowCalls& r = RecordedCalls();
+  const std::vector<CreatedWindow> covers = CoversMade(r);
+  ASSERT_EQ(covers.size(), 2u);
+  const RECT expected[] = {primary, second};
+  for (size_t i = 0; i < covers.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(covers[i].x, expected[i].left);
+    EXPECT_EQ(covers[i].y, expected[i].top);
+    EXPECT_EQ(covers[i].width, expected[i].right - expected[i].left);
+    EXPECT_EQ(covers[i].height, expected[i].bottom - expected[i].top);
+  }
+  ASSERT_EQ(seen.covers.size(), 2u);
+  for (size_t i = 0; i < seen.covers.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(seen.covers[i].visible);
+    EXPECT_TRUE(seen.covers[i].belowRenderer);
+    EXPECT_TRUE(SameRect(seen.covers[i].rect, expected[i]));
+  }
+  const HWND renderer = r.Renderer().handle;
+  EXPECT_EQ(seen.foreground, renderer);
+  EXPECT_EQ(seen.focus, renderer);
+  EXPECT_EQ(seen.foundByTitle, renderer);
+
+  // The window itself: the fallback's styles, size and centring.
+  const CreatedWindow& window = r.Renderer();
+  EXPECT_EQ(window.style, static_cast<DWORD>(WS_OVERLAPPEDWINDOW |
+                                             WS_CLIPSIBLINGS | WS_CLIPCHILDREN));
+  EXPECT_EQ(window.exStyle, 0x40200u);
+  EXPECT_EQ(outer.left, primary.right / 2 - 512);
+  EXPECT_EQ(outer.top, primary.bottom / 2 - 384);
+  EXPECT_EQ(outer.right - outer.left, 1024);
+  EXPECT_EQ(outer.bottom - outer.top, 768);
+  EXPECT_EQ(Count(r.log, "ShowCursor(0)"), 0);
+}
+
+// Full screen on one monitor: no cover at all (see also
+// OneMonitorAddsNothingButTheMonitorRead); in the windowed fallback that
+// one monitor is covered around the window.
+TEST(RendererCovers, OneMonitorGetsACoverOnlyInTheWindowedFallback) {
+  for (const bool fullScreen : {true, false}) {
+    SCOPED_TRACE(fullScreen ? "full screen" : "windowed");
+    RecordedWindowCalls& calls =
+        ResetRecordedWindowCalls(FailingStep::kNone, fullScreen);
+    const RECT primary = fullScreen ? kPrimary
+                                    : RECT{0, 0, GetSystemMetrics(SM_CXSCREEN),
+                                           GetSystemMetrics(SM_CYSCREEN)};
+    calls.monitors = {primary};
+    CloseAfter(calls, 1);
+    RunRenderer(RecordingWindowApi());
+    const std::vector<CreatedWindow> covers = CoversMade(RecordedCalls());
+    if (fullScreen) {
+      EXPECT_TRUE(covers.empty());
+      EXPECT_EQ(Count(RecordedCalls().log, "RegisterClassA(NoctevaCover)"), 0);
+    } else {
+      ASSERT_EQ(covers.size(), 1u);
+      EXPECT_EQ(covers[0].width, primary.right);
+      EXPECT_EQ(covers[0].height, primary.bottom);
+    }
+  }
 }
 
 // Every way the main loop ends leads through the same teardown: the covers

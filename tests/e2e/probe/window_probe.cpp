@@ -42,7 +42,12 @@
 //                               \n) and button captions, all UTF-8, its
 //                               owner window and whether it is visible yet
 //                               (a box is shown only once it has laid itself
-//                               out and removed the buttons it does not use)
+//                               out and removed the buttons it does not use);
+//                               its icon (the handle its icon control shows,
+//                               0 for a box without one: icon=0x...) and that
+//                               control's screen rectangle (icon_left,
+//                               icon_top, icon_right, icon_bottom), where a
+//                               screenshot shows which icon it is
 //   processes                   the running processes: "process=PID NAME"
 //                               per line
 //   count TITLE                 the number of top-level windows whose whole
@@ -53,6 +58,23 @@
 //                               bottom=B primary=0|1", then count=N and the
 //                               virtual screen (virtual_left, virtual_top,
 //                               virtual_width, virtual_height)
+//   modes                       the current display mode of each display
+//                               attached to the desktop (EnumDisplayDevicesA,
+//                               EnumDisplaySettingsA ENUM_CURRENT_SETTINGS), one
+//                               line each: "display=NAME width=W height=H
+//                               bits=B x=X y=Y primary=0|1", then count=N
+//   reset-mode                  ChangeDisplaySettingsA(NULL, 0), back to the
+//                               modes of the registry, as a program that
+//                               changed them does when it ends: result=CODE
+//   dpi TITLE                   the display scaling as Windows tells it for the
+//                               window TITLE: awareness (of the window's
+//                               thread when it was made: 0 unaware, 1 system,
+//                               2 per monitor, -1 when Windows cannot tell),
+//                               v2 (1 when that is the per-monitor v2 form)
+//                               and window_dpi (GetDpiForWindow); then the
+//                               probe's own: system_dpi (GetDpiForSystem, 0
+//                               when missing), logpixels (LOGPIXELSY of the
+//                               screen, as the probe sees it)
 //   windows PID                 the top-level windows of process PID, hidden
 //                               ones too, in z-order (topmost first), one line
 //                               each: "window=HWND class=C left=L top=T
@@ -60,6 +82,10 @@
 //                               owner=HWND title=TEXT", then count=N and
 //                               foreground=HWND (the foreground window, of
 //                               whatever process)
+//
+// The probe itself runs aware of the display scaling, per monitor, where
+// Windows knows of it: its rectangles are in the screen's real pixels
+// whatever the scaling.
 //
 // Numbers on the command line are decimal or 0x-prefixed hexadecimal. A
 // TITLE of the form hwnd=NUMBER names the window with that handle instead,
@@ -121,7 +147,7 @@ int Usage() {
                "usage: window_probe find TITLE | send TITLE MSG WP LP [MS] | "
                "post TITLE MSG WP LP | cursor | screen | wave | tone MS | "
                "window TITLE [opts] | children TITLE | msgbox TITLE | codepage | foreground | "
-               "processes | count TITLE | monitors | windows PID\n");
+               "processes | count TITLE | monitors | modes | reset-mode | dpi TITLE | windows PID\n");
   return 2;
 }
 
@@ -313,6 +339,48 @@ int Tone(long long milliseconds) {
   return written == MMSYSERR_NOERROR && (header.dwFlags & WHDR_DONE) ? 0 : 1;
 }
 
+// --- display scaling ------------------------------------------------------
+
+// The scaling calls of Windows 10 (user32), looked up so that the probe runs
+// where they are missing.
+using DpiContext = HANDLE;
+const DpiContext kPerMonitorAwareV2 = reinterpret_cast<DpiContext>(-4);
+
+template <typename Function>
+Function User32(const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleA("user32.dll"), name)));
+}
+
+void BecomeAwareOfTheScaling() {
+  using SetContext = BOOL(WINAPI*)(DpiContext);
+  if (auto set = User32<SetContext>("SetProcessDpiAwarenessContext")) set(kPerMonitorAwareV2);
+}
+
+int Dpi(const char* title) {
+  HWND window = FindOrReport(title);
+  if (!window) return 1;
+  using WindowContext = DpiContext(WINAPI*)(HWND);
+  using AwarenessOf = int(WINAPI*)(DpiContext);
+  using Equal = BOOL(WINAPI*)(DpiContext, DpiContext);
+  using WindowDpi = UINT(WINAPI*)(HWND);
+  using SystemDpi = UINT(WINAPI*)();
+  const auto windowContext = User32<WindowContext>("GetWindowDpiAwarenessContext");
+  const auto awarenessOf = User32<AwarenessOf>("GetAwarenessFromDpiAwarenessContext");
+  const auto equal = User32<Equal>("AreDpiAwarenessContextsEqual");
+  const auto windowDpi = User32<WindowDpi>("GetDpiForWindow");
+  const auto systemDpi = User32<SystemDpi>("GetDpiForSystem");
+  const DpiContext context = windowContext ? windowContext(window) : nullptr;
+  PrintInt("awareness", context && awarenessOf ? awarenessOf(context) : -1);
+  PrintInt("v2", context && equal && equal(context, kPerMonitorAwareV2) ? 1 : 0);
+  PrintInt("window_dpi", windowDpi ? windowDpi(window) : 0);
+  PrintInt("system_dpi", systemDpi ? systemDpi() : 0);
+  HDC screen = GetDC(nullptr);
+  PrintInt("logpixels", screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0);
+  if (screen) ReleaseDC(nullptr, screen);
+  return 0;
+}
+
 // --- child windows, message boxes, processes --------------------------------
 
 std::string Utf8(const wchar_t* text) {
@@ -403,6 +471,10 @@ int MessageBoxText(const char* title) {
   HWND box = FindWindowA("#32770", title);
   PrintInt("found", box ? 1 : 0);
   if (!box) return 1;
+  // Whether it was shown before anything else is read: then its buttons are
+  // the final ones (read afterwards, a box that was being laid out could be
+  // reported as shown with buttons it was still removing).
+  const bool shown = IsWindowVisible(box) != FALSE;
   Print("caption", WindowTextUtf8(box).c_str());
   HWND text = GetDlgItem(box, 0xFFFF);
   std::string lines;
@@ -420,7 +492,19 @@ int MessageBoxText(const char* title) {
   std::string buttons;
   EnumChildWindows(box, PrintButton, reinterpret_cast<LPARAM>(&buttons));
   Print("buttons", buttons.c_str());
-  PrintInt("visible", IsWindowVisible(box) ? 1 : 0);
+  // The icon control of the platform's message box (stc1); its handle is
+  // another process's, so only whether there is one can be read here.
+  HWND icon = GetDlgItem(box, 0x0440);
+  PrintHex("icon", icon ? static_cast<unsigned long>(
+                              SendMessageW(icon, STM_GETICON, 0, 0))
+                        : 0);
+  RECT iconRect = {0, 0, 0, 0};
+  if (icon) GetWindowRect(icon, &iconRect);
+  PrintInt("icon_left", iconRect.left);
+  PrintInt("icon_top", iconRect.top);
+  PrintInt("icon_right", iconRect.right);
+  PrintInt("icon_bottom", iconRect.bottom);
+  PrintInt("visible", shown ? 1 : 0);
   PrintInt("foreground", GetForegroundWindow() == box ? 1 : 0);
   return 0;
 }
@@ -483,6 +567,35 @@ int Monitors() {
   PrintInt("virtual_width", GetSystemMetrics(SM_CXVIRTUALSCREEN));
   PrintInt("virtual_height", GetSystemMetrics(SM_CYVIRTUALSCREEN));
   return 0;
+}
+
+int Modes() {
+  int count = 0;
+  DISPLAY_DEVICEA device;
+  for (DWORD index = 0;; ++index) {
+    std::memset(&device, 0, sizeof device);
+    device.cb = sizeof device;
+    if (!EnumDisplayDevicesA(nullptr, index, &device, 0)) break;
+    if (!(device.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP)) continue;
+    DEVMODEA mode;
+    std::memset(&mode, 0, sizeof mode);
+    mode.dmSize = sizeof mode;
+    if (!EnumDisplaySettingsA(device.DeviceName, ENUM_CURRENT_SETTINGS, &mode))
+      continue;
+    std::printf("display=%s width=%lu height=%lu bits=%lu x=%ld y=%ld primary=%d\n",
+                device.DeviceName, mode.dmPelsWidth, mode.dmPelsHeight,
+                mode.dmBitsPerPel, mode.dmPosition.x, mode.dmPosition.y,
+                (device.StateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE) ? 1 : 0);
+    ++count;
+  }
+  PrintInt("count", count);
+  return count > 0 ? 0 : 1;
+}
+
+int ResetMode() {
+  const LONG result = ChangeDisplaySettingsA(nullptr, 0);
+  PrintInt("result", result);
+  return result == DISP_CHANGE_SUCCESSFUL ? 0 : 1;
 }
 
 struct ProcessWindows {
@@ -689,6 +802,7 @@ int Window(const char* title, int argc, char** argv) {
 int main(int argc, char** argv) {
   // Plain \n line ends, as the shell scripts that read the output expect.
   _setmode(_fileno(stdout), _O_BINARY);
+  BecomeAwareOfTheScaling();
   if (argc < 2) return Usage();
   const std::string command = argv[1];
   int status = 2;
@@ -728,6 +842,12 @@ int main(int argc, char** argv) {
     status = Count(argv[2]);
   } else if (command == "monitors" && argc == 2) {
     status = Monitors();
+  } else if (command == "modes" && argc == 2) {
+    status = Modes();
+  } else if (command == "reset-mode" && argc == 2) {
+    status = ResetMode();
+  } else if (command == "dpi" && argc == 3) {
+    status = Dpi(argv[2]);
   } else if (command == "windows" && argc == 3) {
     long long processId = 0;
     if (!ParseNumber(argv[2], &processId)) return Usage();

@@ -88,6 +88,40 @@ TEST(ButtonPictures, MarksAreAnEmptyAndAFilledBox) {
   EXPECT_GT(centre[2], centre[0] + 100) << "the filled square is blue";
 }
 
+// The marks for scaled screens: the same box at 15 to 24 pixels, its line
+// and the square centred in it in whole pixels, the same gap on every side.
+TEST(ButtonPictures, ScaledMarksKeepEvenLinesAndACentredSquare) {
+  const std::vector<int> white{255, 255, 255};
+  const struct {
+    int size, line, gap, square;
+  } marks[] = {{15, 1, 3, 7}, {18, 2, 3, 8}, {21, 2, 4, 9}, {24, 2, 4, 12}};
+  for (const auto& m : marks) {
+    const std::string n = std::to_string(m.size);
+    const Bmp empty = Load("mark_empty_" + n + ".bmp");
+    const Bmp filled = Load("mark_filled_" + n + ".bmp");
+    ASSERT_EQ(empty.width, m.size) << n;
+    ASSERT_EQ(filled.height, m.size) << n;
+    EXPECT_EQ(filled.bits, 24) << n;
+    const int middle = m.size / 2;
+    const int inside = m.line + m.gap;  // the square's first pixel
+    for (int i = 0; i < m.line; ++i) {
+      // The line as thick on all four sides, in the 12-pixel mark's colour.
+      EXPECT_EQ(filled.At(i, middle), Load("mark_filled.bmp").At(0, 6)) << n;
+      EXPECT_EQ(filled.At(m.size - 1 - i, middle), filled.At(i, middle)) << n;
+      EXPECT_EQ(filled.At(middle, i), filled.At(i, middle)) << n;
+      EXPECT_EQ(filled.At(middle, m.size - 1 - i), filled.At(i, middle)) << n;
+    }
+    EXPECT_EQ(filled.At(m.line, middle), white) << n;
+    EXPECT_EQ(filled.At(inside - 1, middle), white) << n;
+    EXPECT_EQ(filled.At(inside, middle), Load("mark_filled.bmp").At(6, 6)) << n;
+    EXPECT_EQ(filled.At(inside + m.square - 1, middle), filled.At(inside, middle)) << n;
+    EXPECT_EQ(filled.At(inside + m.square, middle), white) << n;
+    EXPECT_EQ(m.size - inside - m.square, inside) << n;  // centred
+    EXPECT_EQ(empty.At(middle, middle), white) << n;
+    EXPECT_EQ(empty.At(inside, inside), white) << n;
+  }
+}
+
 // The generator run now writes exactly the committed files.
 TEST(ButtonPictures, CommittedFilesAreWhatTheGeneratorDraws) {
   const std::string out = ::testing::TempDir() + "nocteva_button_pictures";
@@ -97,7 +131,9 @@ TEST(ButtonPictures, CommittedFilesAreWhatTheGeneratorDraws) {
   for (const char* name :
        {"button_normal.bmp", "button_highlight.bmp", "button_highlightselect.bmp",
         "button_selected.bmp", "button_pressed.bmp", "button_disable.bmp", "mark_empty.bmp",
-        "mark_filled.bmp"}) {
+        "mark_filled.bmp", "mark_empty_15.bmp", "mark_filled_15.bmp", "mark_empty_18.bmp",
+        "mark_filled_18.bmp", "mark_empty_21.bmp", "mark_filled_21.bmp",
+        "mark_empty_24.bmp", "mark_filled_24.bmp"}) {
     const std::vector<uint8_t> drawn = ReadFile(out + "/" + name);
     EXPECT_FALSE(drawn.empty()) << name;
     EXPECT_EQ(drawn, ReadFile(kAssets + "/" + name)) << name;

@@ -85,13 +85,41 @@ TEST(FramePieces, PaintFaceDrawsThePiecesInPixels) {
   }
 }
 
-TEST(FramePieces, PixelEdgesRoundSoPiecesStillMeet) {
-  // 12 twips per pixel (120 dpi): 60 -> 5, 1095 -> 91.25 -> 91, 1155 -> 96.
-  // The top edge ends in the pixel where the top-right corner begins.
-  EXPECT_EQ(ToPixels({1095, 0, 60, 60}, 12, 12), (PixelRect{91, 0, 5, 5}));
-  EXPECT_EQ(ToPixels({60, 0, 1035, 60}, 12, 12), (PixelRect{5, 0, 86, 5}));
-  EXPECT_EQ(TwipsToPixelEdge(22, 15), 1);
-  EXPECT_EQ(TwipsToPixelEdge(23, 15), 2);
+// At a screen of more dots per inch the frame grows with it, its pieces
+// through the runtime's rule and still meeting; the sources stay the
+// picture's own pixels.
+TEST(FramePieces, PiecesFollowTheScreensScaling) {
+  struct Case {
+    int dpi;
+    int16_t width, height;  // the window's size in twips at that dpi
+    PixelRect destinations[8];
+  } cases[] = {
+      // 120 dpi, Cmd_Set as its window is made: 96 x 31 pixels, which are
+      // 1152 x 372 twips. 60 -> 5, 1092 -> 91.
+      {120, 1152, 372,
+       {{0, 0, 5, 5}, {5, 0, 86, 5}, {91, 0, 5, 5}, {91, 5, 5, 21},
+        {91, 26, 5, 5}, {5, 26, 86, 5}, {0, 26, 5, 5}, {0, 5, 5, 21}}},
+      // 144 dpi, Cmd_File(0): 62 x 32 pixels (615 x 315 twips are 61.5 x
+      // 31.5), 620 x 320 twips; corners of 6 pixels.
+      {144, 620, 320,
+       {{0, 0, 6, 6}, {6, 0, 50, 6}, {56, 0, 6, 6}, {56, 6, 6, 20},
+        {56, 26, 6, 6}, {6, 26, 50, 6}, {0, 26, 6, 6}, {0, 6, 6, 20}}},
+  };
+  for (const Case& c : cases) {
+    RecordingSurface surface;
+    surface.dpi = ScreenDpi{c.dpi, c.dpi};
+    surface.width = c.width;
+    surface.height = c.height;
+    Command button(surface, surface);
+    button.PaintFace(StatePicture::Normal);
+    ASSERT_EQ(surface.paints.size(), 1u);
+    const Paint& paint = surface.paints[0];
+    ASSERT_EQ(paint.destinations.size(), 8u);
+    for (int i = 0; i < 8; ++i) {
+      EXPECT_EQ(paint.destinations[i], c.destinations[i]) << c.dpi << " piece " << i;
+    }
+    EXPECT_EQ(paint.sources[2], (PixelRect{60, 0, 4, 4})) << c.dpi;
+  }
 }
 
 TEST(CaptionPlace, TopIsHalfOfWhatTheCaptionAndOffsetLeave) {

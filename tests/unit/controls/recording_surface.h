@@ -27,6 +27,7 @@ class RecordingSurface : public CommandSurface, public Timer {
 
   int16_t width = 1155;
   int16_t height = 375;
+  ScreenDpi dpi;  // 96 across and down
   bool gradientWorks = true;
   // The leave watch's view of the pointer.
   bool pointerReadable = true;
@@ -41,8 +42,7 @@ class RecordingSurface : public CommandSurface, public Timer {
 
   int16_t WidthTwips() const override { return width; }
   int16_t HeightTwips() const override { return height; }
-  int TwipsPerPixelX() const override { return 15; }
-  int TwipsPerPixelY() const override { return 15; }
+  ScreenDpi DotsPerInch() const override { return dpi; }
   void Clear() override { paints.emplace_back(); }
   bool FillGradient(const FaceGradient& gradient) override;
   void DrawPiece(StatePicture picture, const PixelRect& destination,

@@ -1,13 +1,14 @@
-// A profile seam for the dialog's tests: every write is recorded in order
-// (section, key, value, file), and a write of a key in failingKeys answers
-// that it failed (it is recorded all the same); reads find nothing; files
-// never open.
+// A profile seam for the dialog's tests: the fake disk of fake_profile.h
+// under it, every write of the profile writer recorded in order (section,
+// key, value, file), and a write of a key in failingKeys answering that it
+// failed (it is recorded all the same, and reaches nothing).
 #pragma once
 
 #include <set>
 #include <string>
 #include <vector>
 
+#include "fake_profile.h"
 #include "profile_api.h"
 
 struct ProfileWrite {
@@ -20,24 +21,43 @@ struct ProfileWrite {
 
 class RecordingProfile : public ProfileApi {
  public:
-  std::size_t ReadProfileValue(const char*, const char*, const char* defaultValue,
-                               char* buffer, std::size_t size,
-                               const char*) override {
-    std::string value(defaultValue ? defaultValue : "");
-    value = value.substr(0, size ? size - 1 : 0);
-    if (size) {
-      value.copy(buffer, value.size());
-      buffer[value.size()] = '\0';
-    }
-    return value.size();
+  std::size_t ReadProfileValue(const char* section, const char* key,
+                               const char* defaultValue, char* buffer,
+                               std::size_t size, const char* file) override {
+    return disk.ReadProfileValue(section, key, defaultValue, buffer, size, file);
   }
   bool WriteProfileValue(const char* section, const char* key,
                           const char* value, const char* file) override {
     writes.push_back({section, key, value, file});
-    return failingKeys.count(key) == 0;
+    return failingKeys.count(key) == 0 &&
+           disk.WriteProfileValue(section, key, value, file);
   }
-  bool OpenForReading(const std::string&) override { return false; }
+  void FlushProfileCache(const char* file) override { disk.FlushProfileCache(file); }
+  bool OpenForReading(const std::string& path) override {
+    return disk.OpenForReading(path);
+  }
+  FileRead ReadWholeFile(const std::string& path, std::string* bytes) override {
+    return disk.ReadWholeFile(path, bytes);
+  }
+  bool WriteNewFile(const std::string& path, const std::string& bytes) override {
+    return disk.WriteNewFile(path, bytes);
+  }
+  bool FlushToDisk(const std::string& path) override { return disk.FlushToDisk(path); }
+  bool MoveOver(const std::string& from, const std::string& to) override {
+    return disk.MoveOver(from, to);
+  }
+  bool RemoveFile(const std::string& path) override { return disk.RemoveFile(path); }
 
+  // The value of a key in section "Section" as the file on the disk holds
+  // it, or "(missing)".
+  std::string Saved(const std::string& file, const std::string& key) const {
+    std::string value = "(missing)";
+    disk.Value(file, "Section", key, &value);
+    return value;
+  }
+
+  std::vector<std::string> log;
+  FakeProfile disk{log};
   std::vector<ProfileWrite> writes;
   std::set<std::string> failingKeys;
 };

@@ -1,6 +1,7 @@
 // The settings dialog's logic: what the form shows after load and after a
 // source is chosen, how a chosen file updates the settings, and the three
-// keys that saving writes, in order and in their number forms.
+// keys that saving writes, in order and in their number forms, into the
+// settings file beside the host, whole or not at all.
 #include "settings_dialog.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@ namespace {
 
 const char kHost[] = "C:\\Saver";
 const char kIni[] = "C:\\Saver\\Nocteva.ini";
+// The copy the keys are written into before it takes the file's place.
+const char kCopy[] = "C:\\Saver\\Nocteva.new";
 // The keys as their code page 932 bytes.
 const std::string kKind = "BGM\x8B\xE6\x95\xAA";
 const std::string kRepeat = "BGM\xD8\xCB\xDF\xB0\xC4";
@@ -150,10 +153,18 @@ TEST(SettingsDialog, AChosenFileUpdatesFileLabelAndStartFolder) {
 
 std::vector<ProfileWrite> ThreeKeys(const std::string& kind,
                                     const std::string& repeat,
-                                    const std::string& file) {
-  return {{"Section", kKind, kind, kIni},
-          {"Section", kRepeat, repeat, kIni},
-          {"Section", kFile, file, kIni}};
+                                    const std::string& file,
+                                    const std::string& into = kCopy) {
+  return {{"Section", kKind, kind, into},
+          {"Section", kRepeat, repeat, into},
+          {"Section", kFile, file, into}};
+}
+
+// The three values as the settings file on the disk holds them.
+std::vector<std::string> SavedKeys(const RecordingProfile& profile,
+                                   const std::string& file = kIni) {
+  return {profile.Saved(file, kKind), profile.Saved(file, kRepeat),
+          profile.Saved(file, kFile)};
 }
 
 TEST(SettingsDialog, SavingWritesTheThreeKeysInOrder) {
@@ -193,8 +204,11 @@ TEST(SettingsDialog, SavingWritesTheThreeKeysInOrder) {
     RecordingProfile profile;
     SettingsDialog dialog(settings, profile, kHost);
     dialog.Load();
-    dialog.Save(c.combo);
+    EXPECT_TRUE(dialog.Save(c.combo));
     EXPECT_EQ(ThreeKeys(c.kindText, c.repeatText, "D:\\m.mp3"), profile.writes)
+        << "combo '" << c.combo << "'";
+    EXPECT_EQ((std::vector<std::string>{c.kindText, c.repeatText, "D:\\m.mp3"}),
+              SavedKeys(profile))
         << "combo '" << c.combo << "'";
     EXPECT_EQ(c.repeat, settings.BgmRepeat) << "combo '" << c.combo << "'";
     EXPECT_EQ(c.kind, settings.BgmKind);
@@ -241,34 +255,55 @@ TEST(SettingsDialog, SavingAfterTheUserActsWritesWhatWasChosen) {
     // The combo text counts whatever the source, enabled or not.
     dialog.Save("4");
     EXPECT_EQ(ThreeKeys(c.kindText, " 4", c.file), profile.writes) << c.name;
+    EXPECT_EQ((std::vector<std::string>{c.kindText, " 4", c.file}), SavedKeys(profile))
+        << c.name;
   }
 }
 
-// Saving tells whether all three keys reached the file; a key that did not
-// keeps neither the others from being written nor their order.
-TEST(SettingsDialog, SavingTellsWhetherEveryKeyReachedTheFile) {
+// Saving tells whether the file holds all three keys; a key that did not
+// reach the copy ends the save there, and the file stays as it was.
+TEST(SettingsDialog, SavingTellsWhetherTheFileHoldsEveryKey) {
   struct Case {
     const char* name;
     std::vector<std::string> failing;
+    std::size_t tried;  // keys written before the save stopped
     bool saved;
   };
   const Case cases[] = {
-      {"every write reaches the file", {}, true},
-      {"the kind fails", {kKind}, false},
-      {"the repeat number fails", {kRepeat}, false},
-      {"the file name fails", {kFile}, false},
-      {"no write reaches the file", {kKind, kRepeat, kFile}, false},
+      {"every write reaches the file", {}, 3, true},
+      {"the kind fails", {kKind}, 1, false},
+      {"the repeat number fails", {kRepeat}, 2, false},
+      {"the file name fails", {kFile}, 3, false},
+      {"no write reaches the file", {kKind, kRepeat, kFile}, 1, false},
   };
-  for (const Case& c : cases) {
-    HostSettingsRecord settings;
-    settings.BgmKind = 1;
-    settings.BgmFile = "D:\\m.mp3";
-    RecordingProfile profile;
-    profile.failingKeys.insert(c.failing.begin(), c.failing.end());
-    SettingsDialog dialog(settings, profile, kHost);
-    dialog.Load();
-    EXPECT_EQ(c.saved, dialog.Save("3")) << c.name;
-    EXPECT_EQ(ThreeKeys(" 1", " 3", "D:\\m.mp3"), profile.writes) << c.name;
+  for (const bool fileBefore : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (fileBefore ? ", a file before" : ""));
+      HostSettingsRecord settings;
+      settings.BgmKind = 1;
+      settings.BgmFile = "D:\\m.mp3";
+      RecordingProfile profile;
+      const std::string before = "[Section]\r\nmine=1\r\n";
+      if (fileBefore) profile.disk.SetFile(kIni, before);
+      profile.failingKeys.insert(c.failing.begin(), c.failing.end());
+      SettingsDialog dialog(settings, profile, kHost);
+      dialog.Load();
+      EXPECT_EQ(c.saved, dialog.Save("3"));
+      std::vector<ProfileWrite> tried = ThreeKeys(" 1", " 3", "D:\\m.mp3");
+      tried.resize(c.tried);
+      EXPECT_EQ(tried, profile.writes);
+      std::string bytes;
+      EXPECT_FALSE(profile.disk.File(kCopy, &bytes)) << "no copy is left";
+      if (c.saved) {
+        EXPECT_EQ((std::vector<std::string>{" 1", " 3", "D:\\m.mp3"}),
+                  SavedKeys(profile));
+      } else if (fileBefore) {
+        ASSERT_TRUE(profile.disk.File(kIni, &bytes));
+        EXPECT_EQ(before, bytes);
+      } else {
+        EXPECT_FALSE(profile.disk.File(kIni, &bytes));
+      }
+    }
   }
   HostSettingsRecord settings;
   RecordingProfile profile;
@@ -280,11 +315,10 @@ TEST(SettingsDialog, SavingAtADriveRootWritesBesideTheHost) {
   RecordingProfile profile;
   SettingsDialog dialog(settings, profile, "C:\\");
   dialog.Load();
-  dialog.Save("");
-  ASSERT_EQ(3u, profile.writes.size());
-  for (const ProfileWrite& w : profile.writes) {
-    EXPECT_EQ("C:\\\\Nocteva.ini", w.file);
-  }
+  EXPECT_TRUE(dialog.Save(""));
+  EXPECT_EQ(ThreeKeys(" 0", " 0", "", "C:\\\\Nocteva.new"), profile.writes);
+  EXPECT_EQ((std::vector<std::string>{" 0", " 0", ""}),
+            SavedKeys(profile, "C:\\\\Nocteva.ini"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "fake_desktop.h"
 #include "fake_profile.h"
+#include "paths.h"
 #include "host_settings.h"
 #include "settings.h"
 #include "temp_folder.h"
@@ -168,12 +169,104 @@ TEST_F(EntryTest, TheMissingRendererMessageIsTheExactText) {
   FakeDesktop* seen = nullptr;
   Run({"/c", Marker::kNone, false, {}}, &seen);
   ASSERT_EQ(seen->messages.size(), 1u);
-  EXPECT_EQ(seen->messages[0].first,
+  EXPECT_EQ(seen->messages[0].text,
             "Nocteva.dll \xE3\x81\x8C\xE5\x90\x8C\xE3\x81\x98"
             "\xEF\xBE\x8C\xEF\xBD\xAB\xEF\xBE\x99\xEF\xBE\x80\xEF\xBE\x9E"
             "\xE3\x81\xAB\xE8\xA6\x8B\xE3\x81\xA4\xE3\x81\x8B\xE3\x82\x8A"
             "\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93\xEF\xBC\x81");
-  EXPECT_EQ(seen->messages[0].second, "Nocteva");
+  EXPECT_EQ(seen->messages[0].caption, "Nocteva");
+  EXPECT_EQ(seen->messages[0].path, "");
+}
+
+// "C:\" and x's in folders of at most 100, `characters` long in all.
+std::string FolderOfLength(std::size_t characters) {
+  std::string folder = "C:";
+  while (folder.size() < characters) {
+    const std::size_t room = characters - folder.size() - 1;
+    folder.push_back('\\');
+    folder.append(room < 100 ? room : 100, 'x');
+  }
+  return folder;
+}
+
+// "ﾌｫﾙﾀﾞのﾊﾟｽが長すぎます！", UTF-8.
+const char kTooLong[] =
+    "\xEF\xBE\x8C\xEF\xBD\xAB\xEF\xBE\x99\xEF\xBE\x80\xEF\xBE\x9E"
+    "\xE3\x81\xAE\xEF\xBE\x8A\xEF\xBE\x9F\xEF\xBD\xBD\xE3\x81\x8C"
+    "\xE9\x95\xB7\xE3\x81\x99\xE3\x81\x8E\xE3\x81\xBE\xE3\x81\x99"
+    "\xEF\xBC\x81";
+
+// The renderer in folders whose Nocteva.dll (and Nocteva.ini, as long) has
+// 259, 260, 261 and 300 characters: up to 259 the host goes on; beyond, it
+// says that the folder's path is too long, names the folder, and ends, in
+// the run as in the dialog. A renderer that is missing is still "not found".
+TEST_F(EntryTest, APathTooLongForThePlatformCallsIsToldAsSuch) {
+  struct Case {
+    std::size_t rendererPath;
+    const char* argumentText;
+    bool rendererThere;
+    bool tooLong;  // else the run or the dialog goes on
+  };
+  const Case cases[] = {
+      {259, "/s", true, false},  {259, "/c", true, false},
+      {260, "/s", true, true},   {260, "/c", true, true},
+      {261, "/s", true, true},   {261, "", true, true},
+      {300, "/s", true, true},   {300, "/c", true, true},
+      {300, "/s", false, false},
+  };
+  for (const Case& c : cases) {
+    const std::string folder = FolderOfLength(c.rendererPath - 12);
+    const std::string renderer = folder + "\\Nocteva.dll";
+    ASSERT_EQ(renderer.size(), c.rendererPath);
+    SCOPED_TRACE(std::to_string(c.rendererPath) + " " + c.argumentText +
+                 (c.rendererThere ? "" : " without the renderer"));
+    log.clear();
+    FakeDesktop desktop(log);
+    FakeProfile disk(log);
+    if (c.rendererThere) disk.SetFile(renderer, "MZ");
+    RecordingForms forms(log);
+    RunEntry(c.argumentText, folder, desktop, disk, forms);
+
+    std::vector<std::string> shown;
+    for (const std::string& call : log) {
+      if (call.rfind("ReadProfileValue ", 0) != 0 &&
+          call.rfind("OpenForReading ", 0) != 0 &&
+          call.rfind("FindWindow ", 0) != 0) {
+        shown.push_back(call);
+      }
+    }
+    std::vector<std::string> expected;
+    if (!c.rendererThere) {
+      expected = {kMessage, "EndProcess"};
+    } else if (c.tooLong) {
+      expected = {std::string("Message ") + kTooLong + "|" + folder, "EndProcess"};
+    } else if (std::string(c.argumentText) == "/c") {
+      expected = {"ShowSettingsDialog kind 0", "EndProcess"};
+    } else {
+      expected = {"ShowCursor FALSE", std::string("LoadRunForm ") + c.argumentText};
+    }
+    EXPECT_EQ(shown, expected);
+    if (c.tooLong) {
+      ASSERT_EQ(desktop.messages.size(), 1u);
+      EXPECT_EQ(desktop.messages[0].caption, "Nocteva");
+    }
+  }
+}
+
+TEST_F(EntryTest, APathOfDoubleByteCharactersCountsThemOnce) {
+  // 124 characters "表" of two bytes each: a folder of 250 bytes, but of 127
+  // characters, and a renderer path of 139 characters.
+  std::string folder = "C:\\";
+  for (int i = 0; i < 124; ++i) folder += "\x95\x5C";
+  SetPathLeadByteTest(IsShiftJisLeadByte);
+  FakeDesktop desktop(log);
+  FakeProfile disk(log);
+  disk.SetFile(folder + "\\Nocteva.dll", "MZ");
+  RecordingForms forms(log);
+  RunEntry("/s", folder, desktop, disk, forms);
+  SetPathLeadByteTest(nullptr);
+  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_EQ(log.back(), "LoadRunForm /s");
 }
 
 TEST_F(EntryTest, PreviewReadsNoSettings) {

@@ -145,6 +145,11 @@ TEST_F(PathsTest, ProgramFolderOfTheModulePath) {
       {"Z:\\tmp\\run 1\\Nocteva.scr", "Z:\\tmp\\run 1"},
       {"\\\\server\\share\\Nocteva.scr", "\\\\server\\share"},
       {"Nocteva.scr", ""},
+      // A "/" separates as a "\" does, also mixed with them.
+      {"Z:/tmp/run 1/Nocteva.scr", "Z:/tmp/run 1"},
+      {"C:/Nocteva.scr", "C:\\"},
+      {"C:\\Apps/Nocteva/Nocteva.scr", "C:\\Apps/Nocteva"},
+      {"C:/Apps/Nocteva\\Nocteva.scr", "C:/Apps/Nocteva"},
   };
   for (const FolderCase& c : cases) {
     EXPECT_EQ(ProgramFolderOf(c.path), c.folder) << c.path;
@@ -160,6 +165,27 @@ TEST_F(PathsTest, ProgramFolderOfKeepsDoubleByteCharactersWhole) {
   EXPECT_EQ(ProgramFolderOf("C:\\" + kSo + "\\Nocteva.scr"), "C:\\" + kSo);
   EXPECT_EQ(ProgramFolderOf("D:\\" + kHyo + "\\" + kSo + "\\" + kHyo + ".scr"),
             "D:\\" + kHyo + "\\" + kSo);
+}
+
+TEST_F(PathsTest, ThePlatformCallsTakePathsOfUpTo259Characters) {
+  // "C:\" and then x's to the length.
+  auto path = [](std::size_t characters) {
+    return "C:\\" + std::string(characters - 3, 'x');
+  };
+  EXPECT_EQ(PathCharacters(path(259)), 259u);
+  EXPECT_FALSE(PathTooLongForCalls(path(259)));
+  EXPECT_TRUE(PathTooLongForCalls(path(260)));
+  EXPECT_TRUE(PathTooLongForCalls(path(300)));
+
+  // A double-byte character is one character, also when its second byte is
+  // that of "\": 130 of them and "C:\" are 133 characters in 263 bytes.
+  std::string japanese = "C:\\";
+  for (int i = 0; i < 130; ++i) japanese += kHyo;
+  EXPECT_EQ(PathCharacters(japanese), 263u) << "one byte per character";
+  SetPathLeadByteTest(IsShiftJisLeadByte);
+  EXPECT_EQ(PathCharacters(japanese), 133u);
+  EXPECT_FALSE(PathTooLongForCalls(japanese));
+  EXPECT_TRUE(PathTooLongForCalls(japanese + std::string(127, 'x')));
 }
 
 TEST(HostFilePath, JoinsWithOneBackslash) {

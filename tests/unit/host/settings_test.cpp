@@ -199,4 +199,19 @@ TEST_F(SettingsTest, ADriveRootHostKeepsItsFolder) {
   EXPECT_EQ(HostSettings.BgmFolder, "C:\\");
 }
 
+TEST_F(SettingsTest, AFilePathTooLongForTheProfileFunctionsIsNotRead) {
+  // The folder and "\Nocteva.ini": 260 characters.
+  const std::string host = "C:\\" + std::string(245, 'x');
+  profile.SetValue(host + "\\Nocteva.ini", "Section", kKindBytes, "1");
+  LoadSettings(profile, host);
+  EXPECT_TRUE(log.empty()) << log.front();
+  EXPECT_EQ(HostSettings.BgmKind, 0);
+  EXPECT_EQ(HostSettings.BgmFolder, host);
+  // One character less is read.
+  const std::string shorter = "C:\\" + std::string(244, 'x');
+  profile.SetValue(shorter + "\\Nocteva.ini", "Section", kKindBytes, "1");
+  LoadSettings(profile, shorter);
+  EXPECT_EQ(HostSettings.BgmKind, 1);
+}
+
 }  // namespace

@@ -359,6 +359,31 @@ TEST(CommandMessages, LeftPressAndReleaseFocusesAndClicksOnce) {
   EXPECT_EQ(clicks, 2);
 }
 
+// A disabled button takes no focus: a press on it leaves the focus with the
+// window that had it, and the button's state and Disable look as they were.
+TEST(CommandMessages, PressOnADisabledButtonLeavesTheFocusWhereItWas) {
+  ButtonOnForm form(1155, 375);
+  HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 0, 60, 20,
+                              form.Form(), nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(edit, nullptr);
+  SetFocus(edit);
+  ASSERT_EQ(GetFocus(), edit);
+  form.Logic().SetEnabled(false);
+  ButtonOnForm::Pump();
+  const LPARAM inside = MAKELPARAM(30, 10);
+  SendMessageW(form.Button(), WM_MOUSEMOVE, 0, inside);
+  SendMessageW(form.Button(), WM_LBUTTONDOWN, MK_LBUTTON, inside);
+  EXPECT_EQ(GetFocus(), edit);
+  SendMessageW(form.Button(), WM_LBUTTONUP, 0, inside);
+  ButtonOnForm::Pump();
+  EXPECT_EQ(GetFocus(), edit);
+  EXPECT_EQ(form.Logic().State(), ButtonState::Idle);
+  const ButtonOnForm::Picture picture(form.Button());
+  EXPECT_TRUE(Near(picture.At(1, picture.height / 2), kDisabledBorder, 0))
+      << picture.At(1, picture.height / 2);
+  DestroyWindow(edit);
+}
+
 // No key clicks the button, whether it has the focus or not.
 TEST(CommandMessages, KeysDoNotClick) {
   ButtonOnForm form(1155, 375);

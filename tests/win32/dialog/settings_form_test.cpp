@@ -18,6 +18,7 @@
 #include "import_spy.h"
 #include "recording_profile.h"
 #include "settings.h"
+#include "twips.h"
 #include "win32_settings_form.h"
 
 namespace {
@@ -160,13 +161,14 @@ TEST_F(SettingsFormTest, IsTheCaptionedFixedWindowAtItsPlace) {
   EXPECT_EQ(expected.bottom, r.bottom);
   EXPECT_GT(r.bottom - r.top, client.bottom);  // a caption and a frame
 
-  // Placed by the outer size: (screen - form) \ 2, (screen - form) \ 3.
+  // Placed by the outer size: (screen - form) \ 2, (screen - form) \ 3, in
+  // twips, then to the nearest pixel by the runtime's rule.
   const int outerW = (r.right - r.left) * kTwips;
   const int outerH = (r.bottom - r.top) * kTwips;
   const int screenW = GetSystemMetrics(SM_CXSCREEN) * kTwips;
   const int screenH = GetSystemMetrics(SM_CYSCREEN) * kTwips;
-  EXPECT_EQ((screenW - outerW) / 2 / kTwips, r.left);
-  EXPECT_EQ((screenH - outerH) / 3 / kTwips, r.top);
+  EXPECT_EQ(TwipsToPixels((screenW - outerW) / 2, 96), r.left);
+  EXPECT_EQ(TwipsToPixels((screenH - outerH) / 3, 96), r.top);
 }
 
 TEST_F(SettingsFormTest, ControlsSitAtTheirTwipsPlaces) {
@@ -308,7 +310,8 @@ TEST_F(SettingsFormTest, SetSavesTheComboTextAndCloses) {
   EXPECT_EQ(" 1", profile.writes[0].value);
   EXPECT_EQ(" 4", profile.writes[1].value);
   EXPECT_EQ("D:\\m.mp3", profile.writes[2].value);
-  EXPECT_EQ("C:\\Saver\\Nocteva.ini", profile.writes[0].file);
+  EXPECT_EQ("C:\\Saver\\Nocteva.new", profile.writes[0].file);
+  EXPECT_EQ(" 4", profile.Saved("C:\\Saver\\Nocteva.ini", kKeyBgmRepeat));
 }
 
 struct MessageBoxCall {
@@ -338,11 +341,12 @@ TEST_F(SettingsFormTest, ASaveThatDoesNotReachTheFileIsToldAndTheDialogStays) {
   struct Case {
     const char* name;
     std::vector<std::string> failing;
+    std::size_t tried;  // keys written before the save stopped
   };
   const Case cases[] = {
-      {"no key written", {kKeyBgmKind, kKeyBgmRepeat, kKeyBgmFile}},
-      {"the file name not written", {kKeyBgmFile}},
-      {"the kind not written", {kKeyBgmKind}},
+      {"no key written", {kKeyBgmKind, kKeyBgmRepeat, kKeyBgmFile}, 1},
+      {"the file name not written", {kKeyBgmFile}, 3},
+      {"the kind not written", {kKeyBgmKind}, 1},
   };
   for (const Case& c : cases) {
     messageBoxes.clear();
@@ -352,9 +356,9 @@ TEST_F(SettingsFormTest, ASaveThatDoesNotReachTheFileIsToldAndTheDialogStays) {
     ShowWindow(form->FormWindow(), SW_SHOW);
     Press(form->SetButton(), 10, 10, WM_LBUTTONDOWN, WM_LBUTTONUP);
     Pump();
-    // All three keys were tried, in order; the user is told, over the
-    // dialog, which stays.
-    EXPECT_EQ(3u, profile.writes.size()) << c.name;
+    // The keys were tried in order up to the one that failed; the user is
+    // told, over the dialog, which stays.
+    EXPECT_EQ(c.tried, profile.writes.size()) << c.name;
     ASSERT_EQ(1u, messageBoxes.size()) << c.name;
     const MessageBoxCall& box = messageBoxes[0];
     EXPECT_EQ(form->FormWindow(), box.owner) << c.name;
@@ -362,6 +366,8 @@ TEST_F(SettingsFormTest, ASaveThatDoesNotReachTheFileIsToldAndTheDialogStays) {
     EXPECT_EQ(L"Nocteva", box.caption) << c.name;
     EXPECT_EQ(kSaveFailed, box.text) << c.name;
     EXPECT_EQ(static_cast<UINT>(MB_OK), box.type & MB_TYPEMASK) << c.name;
+    EXPECT_EQ(static_cast<UINT>(MB_ICONEXCLAMATION), box.type & MB_ICONMASK)
+        << c.name << ": the warning icon";
     EXPECT_TRUE(form->Loaded()) << c.name;
     EXPECT_NE(nullptr, FindWindowA(nullptr, "<Nocteva>")) << c.name;
 
@@ -369,7 +375,7 @@ TEST_F(SettingsFormTest, ASaveThatDoesNotReachTheFileIsToldAndTheDialogStays) {
     profile.failingKeys.clear();
     Press(form->SetButton(), 10, 10, WM_LBUTTONDOWN, WM_LBUTTONUP);
     Pump();
-    EXPECT_EQ(6u, profile.writes.size()) << c.name;
+    EXPECT_EQ(c.tried + 3, profile.writes.size()) << c.name;
     EXPECT_EQ(1u, messageBoxes.size()) << c.name;
     EXPECT_FALSE(form->Loaded()) << c.name;
     TearDown();
@@ -387,7 +393,7 @@ TEST_F(SettingsFormTest, ASaveThatDoesNotReachTheFileIsToldAndTheDialogStays) {
   Press(form->CancelButton(), 10, 10, WM_LBUTTONDOWN, WM_LBUTTONUP);
   Pump();
   EXPECT_FALSE(form->Loaded());
-  EXPECT_EQ(3u, profile.writes.size());
+  EXPECT_EQ(1u, profile.writes.size());
 }
 
 TEST_F(SettingsFormTest, CancelAndCloseWriteNothing) {

@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "message_pump.h"
+#include "runtime/twips.h"
 #include "runtime/win32_form.h"
+#include "runtime/win32_screen_dpi.h"
 
 namespace {
 
@@ -257,23 +259,33 @@ INSTANTIATE_TEST_SUITE_P(
                  WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CHILD, 0}),
     [](const ::testing::TestParamInfo<KindCase>& info) { return info.param.name; });
 
-TEST(FormGeometry, TwipsPerPixelComeFromTheScreensDpiAndMoveTakesTwips) {
+TEST(FormGeometry, MoveTakesTwipsAtTheScreensDotsPerInch) {
   HDC screen = GetDC(nullptr);
   const int dpiX = GetDeviceCaps(screen, LOGPIXELSX);
   const int dpiY = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);
-  EXPECT_EQ(ScreenTwipsPerPixelX(), 1440 / dpiX);
-  EXPECT_EQ(ScreenTwipsPerPixelY(), 1440 / dpiY);
+  const ScreenDpi dpi = ScreenDotsPerInch();
+  EXPECT_EQ(dpi.x, dpiX);
+  EXPECT_EQ(dpi.y, dpiY);
 
   Form form(Options(FormKind::kDialog, "Geometry"));
   ASSERT_TRUE(form.Load());
-  const int x = ScreenTwipsPerPixelX();
-  const int y = ScreenTwipsPerPixelY();
+  const int x = PixelsToTwips(1, dpi.x);
+  const int y = PixelsToTwips(1, dpi.y);
   form.Move(30 * x, 40 * y, 250 * x, 180 * y);
   RECT rect = {};
   GetWindowRect(form.Handle(), &rect);
   EXPECT_EQ(rect.left, 30);
   EXPECT_EQ(rect.top, 40);
+  EXPECT_EQ(rect.right - rect.left, 250);
+  EXPECT_EQ(rect.bottom - rect.top, 180);
+  // Twips between pixels go to the nearest one, edge by edge: a third of
+  // a pixel on, then two thirds, both short of the next pixel's half and
+  // past it.
+  form.Move(30 * x + x / 3, 40 * y + 2 * y / 3, 250 * x, 180 * y);
+  GetWindowRect(form.Handle(), &rect);
+  EXPECT_EQ(rect.left, 30);
+  EXPECT_EQ(rect.top, 41);
   EXPECT_EQ(rect.right - rect.left, 250);
   EXPECT_EQ(rect.bottom - rect.top, 180);
 
@@ -528,6 +540,17 @@ TEST_F(TabOrder, OnlyTabIsTaken) {
   msg.wParam = VK_TAB;
   EXPECT_TRUE(PreTranslateFormMessage(msg));
   EXPECT_EQ(Focused(), "combo");
+  // Shift+Tab with nothing focused goes to the last stop that can take the
+  // focus (the disabled one after it is passed over).
+  SetFocus(nullptr);
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = 0x80;
+  SetKeyboardState(keys);
+  EXPECT_TRUE(PreTranslateFormMessage(msg));
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  EXPECT_EQ(Focused(), "second");
   // A window that is no form's: not taken.
   HWND plain = CreateWindowExA(0, "STATIC", "Plain", WS_POPUP, 0, 0, 50, 50, nullptr,
                                nullptr, GetModuleHandleA(nullptr), nullptr);
@@ -548,13 +571,47 @@ TEST_F(TabOrder, TheFocusComesBackWhenTheFormIsActivatedAgain) {
   SetActiveWindow(form.Handle());
   Pump();
   EXPECT_EQ(Focused(), "second");
+  // The focus moved into the combo box (its edit field) since: switching
+  // away and back brings it there, not to the older place.
+  EXPECT_TRUE(Tab());
+  ASSERT_EQ(Focused(), "combo");
+  SetActiveWindow(other.Handle());
+  Pump();
+  SetActiveWindow(form.Handle());
+  Pump();
+  EXPECT_EQ(Focused(), "combo");
+  EXPECT_TRUE(IsChild(combo, GetFocus()));
   // A stop that can no longer take it: the first that can.
+  SetFocus(second);
   SetActiveWindow(other.Handle());
   secondCanFocus = false;
   SetActiveWindow(form.Handle());
   Pump();
   EXPECT_EQ(Focused(), "combo");
   other.Unload();
+}
+
+// Another program in front and back again: the form's thread keeps its
+// focus meanwhile, and the form hears only its deactivation and activation.
+// When no stop can take the focus any more, the form takes it itself rather
+// than leave it on a stop that may not have it.
+TEST_F(TabOrder, WithNoStopToTakeItTheFormTakesTheFocus) {
+  SetFocus(second);
+  ASSERT_EQ(Focused(), "second");
+  SendMessageA(form.Handle(), WM_ACTIVATE, WA_INACTIVE, 0);
+  secondCanFocus = false;
+  EnableWindow(combo, FALSE);
+  EnableWindow(first, FALSE);
+  SendMessageA(form.Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_EQ(Focused(), "form");
+  // While a stop can, the focus goes back to where it was.
+  secondCanFocus = true;
+  SetFocus(second);
+  SendMessageA(form.Handle(), WM_ACTIVATE, WA_INACTIVE, 0);
+  SendMessageA(form.Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_EQ(Focused(), "second");
+  EnableWindow(combo, TRUE);
+  EnableWindow(first, TRUE);
 }
 
 TEST(FormModal, ShowModalReturnsWhenTheFormIsUnloadedAndLeavesAQuitToTheCaller) {

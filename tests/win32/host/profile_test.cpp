@@ -2,7 +2,9 @@
 // ReadSetting over Win32Profile put the keys into the file as their code
 // page 932 bytes and read values back as written, under the ANSI code page
 // the test entry asks for (NOCTEVA_EXPECTED_ACP: 1252 by default, 932 with
-// LANG=ja_JP.UTF-8); and the open test behind FileExists.
+// LANG=ja_JP.UTF-8); the open test behind FileExists; the whole-or-nothing
+// save over the real files and profile functions; and the path lengths the
+// platform's calls take.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -12,10 +14,13 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "paths.h"
 #include "settings.h"
+#include "settings_save.h"
 #include "temp_folder.h"
+#include "win32_plain_files.h"
 #include "win32_profile.h"
 
 namespace {
@@ -136,6 +141,132 @@ TEST_F(SettingsFile, OpenTestBehindFileExists) {
   ASSERT_NE(shared, INVALID_HANDLE_VALUE);
   EXPECT_TRUE(FileExists(profile_, base + "\\night.mp3"));
   CloseHandle(shared);
+}
+
+// A user's own settings file: comments, blank lines, blanks around "=",
+// another section, LF line ends.
+const char kUsersFile[] =
+    "; written by hand\n"
+    "[Section]\n"
+    "BGM\x8B\xE6\x95\xAA = 1\n"
+    "Volume=7\n"
+    "\n"
+    "[Other]\n"
+    "Colour = blue\n"
+    "; the end\n";
+
+std::vector<SettingsKeyValue> ThreeKeys() {
+  return {{kKeyBgmKind, " 2"}, {kKeyBgmRepeat, " 12"}, {kKeyBgmFile, "C:\\m.mp3"}};
+}
+
+class SettingsSave : public SettingsFile {
+ protected:
+  std::string Host() const { return Backslashed(folder_.Path()); }
+  std::string Copy() const { return Host() + "\\Nocteva.new"; }
+  bool Exists(const std::string& path) const {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+};
+
+TEST_F(SettingsSave, KeepsTheUsersLinesAndLeavesNoCopy) {
+  folder_.AddFile("Nocteva.ini", kUsersFile);
+  // A copy a killed save left, with a line that must not reach the file.
+  folder_.AddFile("Nocteva.new", "[Section]\r\nstale=1\r\n");
+  ASSERT_TRUE(SaveSettingsFile(profile_, Host(), ThreeKeys()));
+  EXPECT_FALSE(Exists(Copy()));
+  const std::string bytes = FileBytes(file_);
+  EXPECT_EQ(ReadSetting(profile_, kSettingsSection, kKeyBgmKind, file_), "2") << bytes;
+  EXPECT_EQ(ReadSetting(profile_, kSettingsSection, kKeyBgmRepeat, file_), "12");
+  EXPECT_EQ(ReadSetting(profile_, kSettingsSection, kKeyBgmFile, file_), "C:\\m.mp3");
+  EXPECT_TRUE(CopyHoldsTheSave(kUsersFile, bytes, kSettingsSection, ThreeKeys())) << bytes;
+  EXPECT_EQ(bytes.find("stale"), std::string::npos) << bytes;
+  EXPECT_EQ(ReadSetting(profile_, "Other", "Colour", file_), "blue");
+}
+
+TEST_F(SettingsSave, AFailureLeavesTheFileByteForByteAndNoCopy) {
+  const std::string base = Host();
+  // Nocteva.ini a folder: nothing can be read or replaced.
+  folder_.AddFolder("Nocteva.ini");
+  folder_.AddFile("Nocteva.ini/keep.txt", "mine");
+  EXPECT_FALSE(SaveSettingsFile(profile_, base, ThreeKeys()));
+  EXPECT_EQ(FileBytes(base + "\\Nocteva.ini\\keep.txt"), "mine");
+  EXPECT_FALSE(Exists(Copy()));
+  ASSERT_TRUE(DeleteFileA((base + "\\Nocteva.ini\\keep.txt").c_str()));
+  ASSERT_TRUE(RemoveDirectoryA(file_.c_str()));
+
+  // The file held open by another program without sharing.
+  folder_.AddFile("Nocteva.ini", kUsersFile);
+  HANDLE held = CreateFileA(file_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(SaveSettingsFile(profile_, base, ThreeKeys()));
+  CloseHandle(held);
+  EXPECT_EQ(FileBytes(file_), kUsersFile);
+  EXPECT_FALSE(Exists(Copy()));
+
+  // A folder in the copy's place, which cannot be removed.
+  folder_.AddFolder("Nocteva.new");
+  EXPECT_FALSE(SaveSettingsFile(profile_, base, ThreeKeys()));
+  EXPECT_EQ(FileBytes(file_), kUsersFile);
+}
+
+// Measured under Wine 8: the profile functions take a file of up to 259
+// characters (MAX_PATH less its NUL), the wide file functions far longer
+// ones. A save to a longer path is refused before any call is made (the
+// profile functions would be handed a path they cannot take).
+TEST_F(SettingsSave, ThePlatformCallsTakeThePathsThatFit) {
+  for (const std::size_t length : {259u, 260u, 300u}) {
+    SCOPED_TRACE(length);
+    // Folders of at most 100 characters down to the length less "\Nocteva.ini".
+    std::string host = Host();
+    std::vector<std::string> made;
+    while (host.size() < length - 12) {
+      const std::size_t room = length - 12 - host.size() - 1;
+      host.push_back('\\');
+      host.append(room < 100 ? room : 100, 'd');
+      ASSERT_TRUE(CreateDirectoryW(WideFilePath(host).c_str(), nullptr)) << host;
+      made.push_back(host);
+    }
+    const std::string ini = host + "\\Nocteva.ini";
+    ASSERT_EQ(ini.size(), length);
+    const bool fits = !PathTooLongForCalls(ini);
+    EXPECT_EQ(fits, length <= kLongestCallPath);
+    if (fits) {
+      EXPECT_TRUE(WriteSetting(profile_, kSettingsSection, kKeyBgmKind, "1", ini));
+    }
+    EXPECT_EQ(SaveSettingsFile(profile_, host, ThreeKeys()), fits);
+    if (fits) {
+      EXPECT_EQ(ReadSetting(profile_, kSettingsSection, kKeyBgmRepeat, ini), "12");
+    }
+    EXPECT_FALSE(Exists(host + "\\Nocteva.new"));
+
+    // Whatever the length, the open test and the plain calls reach a file.
+    const std::string dll = host + "\\Nocteva.dll";
+    ASSERT_TRUE(WriteNewPlainFile(dll, "MZ"));
+    EXPECT_TRUE(FileExists(profile_, dll));
+    std::string bytes;
+    EXPECT_EQ(ReadPlainFile(dll, &bytes), ProfileApi::FileRead::kRead);
+    EXPECT_EQ(bytes, "MZ");
+    EXPECT_TRUE(RemovePlainFile(dll));
+    EXPECT_FALSE(FileExists(profile_, dll));
+    EXPECT_TRUE(RemovePlainFile(ini));
+    for (auto folder = made.rbegin(); folder != made.rend(); ++folder) {
+      EXPECT_TRUE(RemoveDirectoryW(WideFilePath(*folder).c_str())) << *folder;
+    }
+  }
+}
+
+// Under Wine the wide file functions take long paths as they are; on
+// Windows they take them in the "\\?\" form, which a long path is given.
+TEST(WideFilePath, ALongPathIsGivenItsFullForm) {
+  EXPECT_EQ(WideFilePath("C:\\Saver\\Nocteva.ini"), L"C:\\Saver\\Nocteva.ini");
+  const std::string tail(260, 'd');
+  const std::wstring wideTail(260, L'd');
+  EXPECT_EQ(WideFilePath("C:\\Saver\\" + tail), L"\\\\?\\C:\\Saver\\" + wideTail);
+  EXPECT_EQ(WideFilePath("C:\\Saver\\.\\" + tail), L"\\\\?\\C:\\Saver\\" + wideTail)
+      << "made whole first";
+  EXPECT_EQ(WideFilePath("\\\\server\\share\\" + tail),
+            L"\\\\?\\UNC\\server\\share\\" + wideTail);
 }
 
 }  // namespace
