@@ -35,17 +35,24 @@ suite=trixie
 # servers and X tools of the harness (Xvfb; Xorg with the dummy driver for
 # the two-monitor and full-screen displays, with 32-bit XRandR), the sound
 # server of the music tests, the sound tools, the Japanese font and locale,
-# ctest to run the tests the host's CMake registered, and the cross objdump
-# of the deliverables' file check.
+# ctest to run the tests the host's CMake registered, the cross objdump of
+# the deliverables' file check and Python for their manifest check. The
+# chroot takes no recommended packages, so the X libraries that Wine
+# recommends are named: without 32-bit XInput2 (libxi6:i386) Wine 10 cannot
+# clip the cursor to a full-screen window, and a program whose full-screen
+# window is in front spins in its message loop as Wine asks for the clip
+# again and again.
 packages=(
   wine wine32:i386
   libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386
   gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386
   xvfb xdotool x11-utils x11-xserver-utils imagemagick x11-apps
   xserver-xorg-core xserver-xorg-video-dummy libxrandr2:i386 libxinerama1:i386
+  libxi6:i386 libxcursor1:i386 libxfixes3:i386 libxrender1:i386 libxcomposite1:i386
+  libxxf86vm1:i386
   pulseaudio pulseaudio-utils libpulse0:i386
   sox lame fonts-ipafont-gothic locales
-  cmake procps psmisc binutils-mingw-w64-i686
+  cmake procps psmisc binutils-mingw-w64-i686 python3
 )
 # Bumped when the steps below change, so that an older chroot is redone.
 stamp_version="nocteva-wine10-chroot 1 $suite ${packages[*]}"
