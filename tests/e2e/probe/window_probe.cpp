@@ -60,6 +60,14 @@
 //                               owner=HWND title=TEXT", then count=N and
 //                               foreground=HWND (the foreground window, of
 //                               whatever process)
+//   limited PROGRAM [ARG...]    runs PROGRAM as Windows runs an
+//                               administrator's program before it is given
+//                               the rights that UAC holds back: with this
+//                               process's token but the Administrators group
+//                               for deny only. The command line is PROGRAM
+//                               quoted, then the ARGs as they are, one blank
+//                               apart. Waits for it and prints exit_code=N
+//                               (its exit code is the probe's status too)
 //
 // Numbers on the command line are decimal or 0x-prefixed hexadecimal. A
 // TITLE of the form hwnd=NUMBER names the window with that handle instead,
@@ -121,7 +129,7 @@ int Usage() {
                "usage: window_probe find TITLE | send TITLE MSG WP LP [MS] | "
                "post TITLE MSG WP LP | cursor | screen | wave | tone MS | "
                "window TITLE [opts] | children TITLE | msgbox TITLE | codepage | foreground | "
-               "processes | count TITLE | monitors | windows PID\n");
+               "processes | count TITLE | monitors | windows PID | limited PROGRAM [ARG...]\n");
   return 2;
 }
 
@@ -455,6 +463,58 @@ int Processes() {
   return 0;
 }
 
+// This process's token with the Administrators group for deny only, or
+// nullptr.
+HANDLE TokenWithoutAdministrators() {
+  HANDLE own = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(),
+                        TOKEN_DUPLICATE | TOKEN_QUERY | TOKEN_ASSIGN_PRIMARY, &own))
+    return nullptr;
+  SID_IDENTIFIER_AUTHORITY authority = SECURITY_NT_AUTHORITY;
+  PSID administrators = nullptr;
+  HANDLE limited = nullptr;
+  if (AllocateAndInitializeSid(&authority, 2, SECURITY_BUILTIN_DOMAIN_RID,
+                               DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0, 0, &administrators)) {
+    SID_AND_ATTRIBUTES denied = {administrators, 0};
+    if (!CreateRestrictedToken(own, 0, 1, &denied, 0, nullptr, 0, nullptr, &limited))
+      limited = nullptr;
+    FreeSid(administrators);
+  }
+  CloseHandle(own);
+  return limited;
+}
+
+int Limited(int argc, char** argv) {
+  std::string commandLine = std::string("\"") + argv[0] + "\"";
+  for (int i = 1; i < argc; ++i) commandLine += std::string(" ") + argv[i];
+  HANDLE token = TokenWithoutAdministrators();
+  if (!token) {
+    PrintInt("token_error", GetLastError());
+    return 1;
+  }
+  std::vector<char> line(commandLine.begin(), commandLine.end());
+  line.push_back('\0');
+  STARTUPINFOA startup;
+  std::memset(&startup, 0, sizeof startup);
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process;
+  std::memset(&process, 0, sizeof process);
+  if (!CreateProcessAsUserA(token, nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            nullptr, &startup, &process)) {
+    PrintInt("start_error", GetLastError());
+    CloseHandle(token);
+    return 1;
+  }
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD exitCode = 1;
+  GetExitCodeProcess(process.hProcess, &exitCode);
+  PrintInt("exit_code", exitCode);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  CloseHandle(token);
+  return static_cast<int>(exitCode);
+}
+
 BOOL CALLBACK PrintMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
   int* count = reinterpret_cast<int*>(data);
   MONITORINFO info;
@@ -728,6 +788,8 @@ int main(int argc, char** argv) {
     long long processId = 0;
     if (!ParseNumber(argv[2], &processId)) return Usage();
     status = Windows(processId);
+  } else if (command == "limited" && argc >= 3) {
+    status = Limited(argc - 2, argv + 2);
   } else if (command == "window" && argc >= 3) {
     status = Window(argv[2], argc - 3, argv + 3);
   } else {
