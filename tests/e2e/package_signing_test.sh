@@ -33,12 +33,24 @@ clone="$work/clone of the commit"
 tsa_pid=
 
 finish_signing() {
-  [ -z "$tsa_pid" ] || { kill "$tsa_pid" 2>/dev/null; wait "$tsa_pid" 2>/dev/null; }
+  if [ -n "$tsa_pid" ]; then
+    kill "$tsa_pid" 2>/dev/null
+    wait "$tsa_pid" 2>/dev/null
+    wine_env_untrack "$tsa_pid"
+  fi
+  tsa_pid=
   rm -rf -- "$work"
 }
 
+# e2e_finish, after the timestamp server and the work folder are gone.
+signing_finish() {
+  prefix_end
+  finish_signing
+  e2e_finish
+}
+
 # package ARG...: bash tools/package.sh in the clone, as env runs it with
-# ARGs (variables to set or, with -u, to leave out); its output in
+# ARGs (-u NAME, to leave a variable out, first; then NAME=VALUE); its output in
 # $work/package-N.log, its exit code in PACKAGE_EXIT_CODE.
 package_seq=0
 package() {
@@ -99,7 +111,7 @@ if openssl req -x509 -newkey rsa:3072 -sha256 -days 30 -nodes -subj "/CN=$PUBLIS
   pass "openssl makes the test's certificates and keys"
 else
   fail "openssl makes the test's certificates and keys" "$(tail -n 5 "$work/openssl.log")"
-  e2e_finish
+  signing_finish
 fi
 echo 01 >"$keys/tsa-serial"
 cat >"$keys/tsa.cnf" <<EOF
@@ -119,9 +131,12 @@ tsa_name = no
 ess_cert_id_chain = no
 ess_cert_id_alg = sha256
 EOF
+# Without the lock descriptors, which it would hold as long as it runs.
 python3 "$(dirname "$0")/timestamp_server.py" "$keys/tsa.cnf" "$work/tsa-port" \
-  >"$work/tsa.log" 2>&1 &
+  </dev/null >"$work/tsa.log" 2>&1 7>&- 8>&- 9>&- &
 tsa_pid=$!
+# A run cut short leaves it to the next session's cleanup.
+wine_env_track "$tsa_pid"
 for _ in $(seq 100); do
   [ -s "$work/tsa-port" ] && break
   sleep 0.1
@@ -133,7 +148,7 @@ if git clone --quiet --no-checkout -- "$ROOT" "$clone" &&
   pass "a clone of $commit"
 else
   fail "a clone of $commit"
-  e2e_finish
+  signing_finish
 fi
 
 package NOCTEVA_SIGN_CERT="$keys/cert.pem" NOCTEVA_SIGN_KEY="$keys/key.pem" \
@@ -168,8 +183,14 @@ if prefix_begin C.UTF-8; then
   verified "the installed Nocteva.scr" "$dir/Nocteva.scr" Nocteva
   verified "the installed Nocteva.dll" "$dir/Nocteva.dll" Nocteva
   verified "the installed uninstaller" "$dir/uninstall.exe" "Nocteva $version uninstall"
-  expect_eq "the installed programs carry the source date" "$commit_time $commit_time" \
-    "$(stat -c %Y -- "$dir/Nocteva.scr" "$dir/Nocteva.dll" 2>/dev/null | tr '\n' ' ' | sed 's/ $//')"
+  # The installer keeps a file's time to the 2 s below it.
+  for f in Nocteva.scr Nocteva.dll; do
+    mtime=$(stat -c %Y -- "$dir/$f" 2>/dev/null)
+    expect_ge "the installed $f carries the source date ($commit_time, to 2 s)" \
+      $((commit_time - 1)) "${mtime:-0}"
+    expect_le "the installed $f carries the source date ($commit_time), no later" \
+      "$commit_time" "${mtime:-0}"
+  done
   if run_uninstaller "$dir"; then
     pass "the signed uninstaller ends"
   else
@@ -182,7 +203,7 @@ else
   fail "a fresh private prefix"
 fi
 
-package NOCTEVA_SIGN_KEY="$keys/key.pem" -u NOCTEVA_SIGN_CERT -u NOCTEVA_SIGN_TIMESTAMP_URL
+package -u NOCTEVA_SIGN_CERT -u NOCTEVA_SIGN_TIMESTAMP_URL NOCTEVA_SIGN_KEY="$keys/key.pem"
 check "with a key but no certificate the release is not built" test "$PACKAGE_EXIT_CODE" -ne 0
 check "and it says that NOCTEVA_SIGN_CERT is missing" \
   grep -q 'NOCTEVA_SIGN_CERT is not set' "$PACKAGE_LOG"
@@ -201,4 +222,4 @@ expected=$(reproducible_sums "$reproducible_log")
 expect_eq "check-reproducible names the four files" 4 "$(grep -c . <<<"$expected")"
 expect_eq "the unsigned build after the signed one is byte for byte what check-reproducible builds" \
   "$expected" "$(tree_sums "$clone")"
-e2e_finish
+signing_finish
