@@ -16,9 +16,9 @@
 # Without the argument win64 also without administrator rights (a token
 # whose Administrators group is for deny only, as UAC gives an
 # administrator's programs): the installer asks for them by starting itself
-# again with the verb runas and returns that copy's exit code, and the
-# uninstaller (started as it starts itself, a copy run for the folder) does
-# the same.
+# again with the verb runas and returns that copy's exit code (0, and 2
+# while the installed screensaver runs), and the uninstaller (started as it
+# starts itself, a copy run for the folder) does the same.
 # Usage: package_all_users_test.sh SETUP_EXE VERSION PUBLISHER URL NOCTEVA_SCR NOCTEVA_DLL WINDOW_PROBE_EXE [win64]
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -204,6 +204,20 @@ if [ "$ARCH" = win32 ]; then
   check "$name: Nocteva.scr is installed in $SYSTEM" cmp -- "$HOST" "$sys/Nocteva.scr"
   expect_eq "$name: the machine's uninstall key names '$UNINSTALLER_DIR'" "$UNINSTALLER_DIR" \
     "$(reg_value "$MACHINE_KEY" InstallLocation)"
+
+  # While the installed screensaver runs, the copy stops with exit code 2,
+  # and so does the installer that started it.
+  start_host "$sys" /s
+  if x_wait_window "$RENDERER_TITLE" 30 >/dev/null; then
+    run_limited "$trace.2" "$(dirname "$SETUP")" "$(basename "$SETUP")" /S /AllUsers
+    expect_eq "$name: while Nocteva runs, the install returns its copy's exit code 2" 2 \
+      "$LIMITED_EXIT_CODE"
+    expect_eq "$name: that copy was started with runas too" \
+      "$win_setup|/S /AllUsers /Elevated" "$(runas_requests "$trace.2")"
+  else
+    fail "$name: the installed screensaver runs" "$(cat "$HOST_STDERR")"
+  fi
+  abandon_run
 
   # The uninstaller runs as a copy outside the folder, for the folder (_?=).
   copy=$(wine_folder "$pf/uninstall.exe")
