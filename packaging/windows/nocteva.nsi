@@ -695,10 +695,34 @@ Section "Uninstall"
   Delete "$ProgramDir\Nocteva.dll"
   Delete "${SHORTCUT_ENGLISH}"
   Delete "${SHORTCUT_JAPANESE}"
-  ; The settings go only when the user says so; a silent uninstall keeps them.
-  ${If} ${FileExists} "$ProgramDir\Nocteva.ini"
+  ; The settings go only when the user says so; a silent uninstall keeps
+  ; them. Installed for all users, the user's own settings are where Windows
+  ; keeps a program's writes to the system's folder: in the same path under
+  ; the user's VirtualStore ($1), beside the ones in that folder, which
+  ; were every user's.
+  StrCpy $1 ""
+  ${If} $AllUsers = 1
+    SetShellVarContext current
+    StrCpy $1 $ProgramDir "" 3
+    StrCpy $1 "$LOCALAPPDATA\VirtualStore\$1"
+    SetShellVarContext all
+  ${EndIf}
+  StrCpy $2 0
+  ${IfThen} ${FileExists} "$ProgramDir\Nocteva.ini" ${|} StrCpy $2 1 ${|}
+  ${If} $1 != ""
+  ${AndIf} ${FileExists} "$1\Nocteva.ini"
+    StrCpy $2 1
+  ${EndIf}
+  ${If} $2 = 1
     MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 "$(MSG_DELETE_SETTINGS)" /SD IDNO IDNO keep_settings
     Delete "$ProgramDir\Nocteva.ini"
+    ${If} $1 != ""
+      Delete "$1\Nocteva.ini"
+      ; The folders Windows made for it there, when nothing else is in them.
+      RMDir "$1"
+      ${GetParent} "$1" $1
+      RMDir "$1"
+    ${EndIf}
     keep_settings:
   ${EndIf}
   ; This runs from a copy in %TEMP% that the uninstall.exe of the folder
