@@ -58,6 +58,44 @@ estimated_size() {
   printf '0x%x\n' "$kb"
 }
 
+DELETE_SETTINGS="Also delete your Nocteva settings (Nocteva.ini)?"
+CLOSE_BUTTON="&Close"
+
+# The Windows process id of the uninstaller's copy (Un.exe), empty when
+# none runs.
+uninstall_copy_pid() {
+  probe processes | tr -d '\r' | sed -n 's/^process=\([0-9]*\) [Uu]n\.exe$/\1/p' | head -n1
+}
+
+# The X id of the uninstaller's window, once it is visible (its caption is
+# "Nocteva Uninstall" and what the page adds to it).
+uninstaller_xid() {
+  local deadline xid
+  deadline=$(($(date +%s%N) + $1 * 1000000000))
+  while [ "$(date +%s%N)" -lt "$deadline" ]; do
+    xid=$(xdotool search --onlyvisible --name '^Nocteva Uninstall' 2>/dev/null | head -n1)
+    [ -n "$xid" ] && { echo "$xid"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+
+# The handle of the message box of the uninstaller that asks TEXT, once it
+# is shown (the uninstaller's own window has the same caption and class).
+wait_question() {
+  local deadline line hwnd
+  deadline=$(($(date +%s%N) + $2 * 1000000000))
+  while [ "$(date +%s%N)" -lt "$deadline" ]; do
+    while IFS= read -r line; do
+      hwnd=$(field window "$line")
+      [ "$(kv text "$(probe msgbox "hwnd=$hwnd")")" = "$1" ] &&
+        [ "$(kv visible "$(probe msgbox "hwnd=$hwnd")")" = 1 ] && { echo "$hwnd"; return 0; }
+    done < <(probe windows "$(uninstall_copy_pid)" | tr -d '\r' | grep '^window=.* class=#32770 ')
+    sleep 0.2
+  done
+  return 1
+}
+
 # KEY is missing where reg query reads the current user's
 # Software\Microsoft\Windows\CurrentVersion (a fresh prefix has no
 # Uninstall key under it).
@@ -232,6 +270,55 @@ if [ "$ARCH" = win32 ]; then
     test ! -e "$sys/Nocteva.scr" -a ! -e "$sys/Nocteva.dll"
   check "$name: the machine's uninstall key is gone" reg_key_absent "$MACHINE_KEY"
   check "$name: '$UNINSTALLER_DIR' is gone" test ! -e "$pf"
+  prefix_end
+
+  # The uninstall as a person runs it, with settings in the system's
+  # folder and, as Windows keeps a user's own, in the user's VirtualStore.
+  name="uninstall by hand"
+  if ! prefix_begin C.UTF-8; then
+    fail "$name: a fresh private prefix"
+    e2e_finish
+  fi
+  run_setup "$SETUP" /S /AllUsers
+  expect_eq "$name: the silent install for all users succeeds" 0 "$SETUP_EXIT_CODE"
+  sys=$(unix_path "$SYSTEM")
+  pf=$(unix_path "$UNINSTALLER_DIR")
+  store="$(unix_path "$(win_cmd_echo '%LOCALAPPDATA%')")/VirtualStore"
+  mkdir -p "$store/windows/system32"
+  printf '[Section]\r\nBGM\x8B\xE6\x95\xAA=0\r\n' >"$sys/Nocteva.ini"
+  printf '[Section]\r\nBGM\x8B\xE6\x95\xAA=1\r\n' >"$store/windows/system32/Nocteva.ini"
+  wine_start "$pf" uninstall.exe
+  if xid=$(uninstaller_xid 30); then
+    pass "$name: the uninstaller's window comes up"
+    caption=$(xdotool getwindowname "$xid")
+    wait_foreground "$caption" || fail "$name: the uninstaller is in the foreground"
+    x_hold_key "$xid" Return || fail "$name: xdotool could focus the uninstaller"
+    if box=$(wait_question "$DELETE_SETTINGS" 30); then
+      pass "$name: it asks '$DELETE_SETTINGS'"
+      for _ in $(seq 50); do
+        [ "$(kv foreground "$(probe msgbox "hwnd=$box")")" = 1 ] && break
+        sleep 0.1
+      done
+      hold_keys y
+      check "$name: Y answers the question" probe_wait_gone "hwnd=$box" 10
+    else
+      fail "$name: it asks '$DELETE_SETTINGS'"
+    fi
+    if wait_setup_text "$(kv hwnd "$(probe find "$caption")")" "$CLOSE_BUTTON" 30; then
+      pass "$name: the uninstall completes"
+      x_hold_key "$xid" Return || fail "$name: xdotool could focus the uninstaller"
+    else
+      fail "$name: the uninstall completes"
+    fi
+    check "$name: the uninstaller ends" wait_uninstall_copies
+  else
+    fail "$name: the uninstaller's window comes up"
+  fi
+  check "$name: Nocteva.scr is gone" test ! -e "$sys/Nocteva.scr"
+  check "$name: the settings in $SYSTEM are gone" test ! -e "$sys/Nocteva.ini"
+  check "$name: the user's own settings in the VirtualStore are gone, folders and all" \
+    test ! -e "$store/windows"
+  check "$name: the machine's uninstall key is gone" reg_key_absent "$MACHINE_KEY"
   prefix_end
 fi
 e2e_finish

@@ -71,7 +71,8 @@
 //
 // Numbers on the command line are decimal or 0x-prefixed hexadecimal. A
 // TITLE of the form hwnd=NUMBER names the window with that handle instead,
-// for a window whose caption changes (found=0 once it is gone).
+// for a window whose caption changes or that shares its caption with
+// another (found=0 once it is gone).
 //
 // The "window" command gives the harness's own tests a program whose
 // behaviour is known: a plain GDI window of class "ProbeWindow", client area
@@ -404,7 +405,14 @@ int Foreground() {
 }
 
 int MessageBoxText(const char* title) {
-  HWND box = FindWindowA("#32770", title);
+  long long handle = 0;
+  HWND box = nullptr;
+  if (std::strncmp(title, "hwnd=", 5) == 0 && ParseNumber(title + 5, &handle)) {
+    box = reinterpret_cast<HWND>(static_cast<UINT_PTR>(handle));
+    if (!IsWindow(box)) box = nullptr;
+  } else {
+    box = FindWindowA("#32770", title);
+  }
   PrintInt("found", box ? 1 : 0);
   if (!box) return 1;
   Print("caption", WindowTextUtf8(box).c_str());
