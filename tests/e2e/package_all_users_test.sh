@@ -18,7 +18,11 @@
 # administrator's programs): the installer asks for them by starting itself
 # again with the verb runas and returns that copy's exit code (0, and 2
 # while the installed screensaver runs), and the uninstaller (started as it
-# starts itself, a copy run for the folder) does the same.
+# starts itself, a copy run for the folder) does the same. And the
+# uninstall as a person runs it, with settings in the system's folder and
+# in the user's VirtualStore: Return on its page, Y to the question whether
+# to delete the settings, Return to close; both settings files are gone,
+# with the VirtualStore folders made for them.
 # Usage: package_all_users_test.sh SETUP_EXE VERSION PUBLISHER URL NOCTEVA_SCR NOCTEVA_DLL WINDOW_PROBE_EXE [win64]
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
