@@ -9,7 +9,13 @@
 # click on Finish ends the installer and the installed Nocteva.scr /c opens
 # the settings dialog. A click on the choice for everyone instead leads
 # past the folder page, which has nothing to choose then, and installs into
-# the system's folder. The pages are read through window_probe's child
+# the system's folder. Started without administrator rights (as Windows
+# starts an administrator's programs, window_probe limited), the installer
+# asks for them on Next after that choice by starting itself again with
+# runas and hides its window; the copy's window begins at the components
+# page with its Back button disabled, installs, and once Finish ends it
+# the installer ends too, with its exit code. The pages are read through
+# window_probe's child
 # texts, in English under an English locale and in Japanese under the
 # Japanese one.
 # Usage: package_pages_test.sh SETUP_EXE WINDOW_PROBE_EXE
@@ -172,6 +178,81 @@ pages_case() {
   fi
 }
 
+# setup_window_of_copy FIRST_HWND: the handle of the visible installer
+# window that is not FIRST_HWND (the copy's, once the first one is hidden).
+# After the Welcome page the caption ends in a blank.
+setup_window_of_copy() {
+  local pid line hwnd
+  for pid in $(probe processes | tr -d '\r' | sed -n 's/^process=\([0-9]*\) Nocteva-.*-setup\.exe$/\1/p'); do
+    while IFS= read -r line; do
+      hwnd=$(field window "$line")
+      [ "$((hwnd))" = "$(($1))" ] && continue
+      echo "$hwnd"
+      return 0
+    done < <(probe windows "$pid" | tr -d '\r' | grep '^window=.* visible=1 .*title=Nocteva Setup *$')
+  done
+  return 1
+}
+
+# limited_case NAME: the installer started without administrator rights,
+# as Windows starts an administrator's programs (window_probe limited).
+limited_case() {
+  local name=$1 info hwnd xid copy copy_xid line deadline win_setup
+  win_setup=$(wine_exec winepath -w "$SETUP" 2>/dev/null | tr -d '\r')
+  WINEDEBUG=trace+exec wine_start "$(dirname "$SETUP")" "$PROBE" limited "$win_setup"
+  setup_pid=$WINE_PID
+  local trace=$WINE_STDERR out=$WINE_STDOUT
+  if ! xid=$(x_wait_window "Nocteva Setup" 30) || ! info=$(probe_wait_found "Nocteva Setup" 10); then
+    fail "$name: the installer's window comes up"
+    return 1
+  fi
+  hwnd=$(kv hwnd "$info")
+  wait_setup_text "$hwnd" "Welcome to Nocteva Setup" 10 || fail "$name: the Welcome page comes first"
+  wait_foreground "Nocteva Setup" || fail "$name: the installer is in the foreground"
+  next_page "$hwnd" "$xid" "$name" "Choose Users" || return 1
+  users_choice "$hwnd" "$name" "Install for anyone using this computer"
+  wait_foreground "Nocteva Setup" || fail "$name: the installer is in the foreground"
+  x_hold_key "$xid" Return || fail "$name: xdotool could focus the installer"
+  deadline=$(($(date +%s%N) + 30000000000))
+  until copy=$(setup_window_of_copy "$hwnd"); do
+    if [ "$(date +%s%N)" -ge "$deadline" ]; then
+      fail "$name: Next opens the window of a copy of the installer"
+      return 1
+    fi
+    sleep 0.2
+  done
+  pass "$name: Next opens the window of a copy of the installer"
+  expect_eq "$name: the installer asks for the rights, starting itself with runas" \
+    "$win_setup|/AllUsers /Elevated" "$(runas_requests "$trace")"
+  expect_eq "$name: its own window is hidden meanwhile" 0 "$(kv visible "$(probe find "hwnd=$hwnd")")"
+  if wait_setup_text "$copy" "Choose Components" 30; then
+    pass "$name: the copy begins at the components page"
+  else
+    fail "$name: the copy begins at the components page" \
+      "$(setup_children "$copy" | grep ' visible=1 ' | sed 's/.* title=//')"
+    return 1
+  fi
+  line=$(setup_line "$copy" "< &Back")
+  expect_eq "$name: with no page before it, its Back button is disabled" 1 \
+    "$(( ($(field style "$line") & 0x08000000) != 0 ))"
+  copy_xid=$(xdotool search --onlyvisible --name '^Nocteva Setup *$' 2>/dev/null | head -n1)
+  wait_foreground "$(xdotool getwindowname "$copy_xid" 2>/dev/null)" ||
+    fail "$name: the copy is in the foreground"
+  next_page "$copy" "$copy_xid" "$name" "Installation Complete" || return 1
+  next_page "$copy" "$copy_xid" "$name" "Completing Nocteva Setup" || return 1
+  x_hold_key "$copy_xid" Return || fail "$name: xdotool could focus the copy"
+  if wine_wait "$setup_pid" 30; then
+    pass "$name: Finish ends the copy, and then the installer"
+    expect_eq "$name: the installer's exit code is the copy's, 0" "exit_code=0" \
+      "$(tr -d '\r' <"$out")"
+  else
+    fail "$name: Finish ends the copy, and then the installer" "still running"
+  fi
+  check "$name: Nocteva.scr is in the system's folder" \
+    test -f "$(unix_path 'C:\windows\system32')/Nocteva.scr"
+  check "$name: the install is the machine's" reg_key_exists "$PACKAGE_MACHINE_UNINSTALL_KEY"
+}
+
 package_begin
 for row in "${cases[@]}"; do
   IFS='|' read -r name locale caption welcome folder components installed finish offer \
@@ -189,4 +270,17 @@ for row in "${cases[@]}"; do
     wine_wait "$setup_pid" 10 || wine_stop "$setup_pid"
   fi
 done
+
+name="English, for anyone, without administrator rights"
+if prefix_begin C.UTF-8; then
+  setup_pid=
+  limited_case "$name"
+  prefix_end
+  if [ -n "$setup_pid" ]; then
+    wine_wait "$setup_pid" 10 || wine_stop "$setup_pid"
+  fi
+else
+  fail "$name: a fresh private prefix"
+  prefix_end
+fi
 e2e_finish
