@@ -6,7 +6,9 @@
 # Xinerama for their two-monitor display, and Xorg with its dummy video
 # driver, xrandr and 32-bit XRandR for the display that takes the full-screen
 # mode), and the native build and GL packages
-# (with Xft, FreeType and the DejaVu fonts for the Linux hack's frame rate).
+# (with Xft, FreeType and the DejaVu fonts for the Linux hack's frame rate),
+# and for the release, NSIS and osslsigncode (with openssl, which the signing
+# test makes its certificates with).
 # It also generates the Japanese locale ja_JP.UTF-8 that Wine needs for code
 # page 932. Safe to run again: with everything present it changes nothing.
 set -euo pipefail
@@ -26,7 +28,7 @@ packages=(
   libx11-dev libgl-dev xscreensaver xscreensaver-gl libxml2-utils
   libxft-dev libfreetype-dev fonts-dejavu-core
   locales
-  nsis python3
+  nsis python3 osslsigncode openssl
 )
 
 sudo_cmd=()
