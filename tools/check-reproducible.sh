@@ -14,7 +14,8 @@
 # system's /usr, as a linker that orders its input files by path shows),
 # the clock (it runs later), the umask, the time zone and the locale.
 # Neither build has SOURCE_DATE_EPOCH set, so both take the time from the
-# commit; the archive's entries must carry that time.
+# commit; the archive's entries must carry that time. Neither is signed
+# (the NOCTEVA_SIGN_* variables are not passed on).
 #
 # Prints each file's size and SHA-256 and, last, "reproducible: ..." or
 # "NOT reproducible: ...". Exits 0 only when every file is the same. Run by
@@ -50,7 +51,8 @@ build() {
         git clone --quiet --no-checkout -- "$root" "$dir" &&
         git -C "$dir" -c advice.detachedHead=false checkout --quiet --detach "$commit" &&
         cd "$dir" &&
-        env -u SOURCE_DATE_EPOCH -u NOCTEVA_BUILD_ROOT TZ="$tz" LANG="$lang" LC_ALL="$lang" \
+        env -u SOURCE_DATE_EPOCH -u NOCTEVA_BUILD_ROOT -u NOCTEVA_SIGN_CERT -u NOCTEVA_SIGN_KEY \
+          -u NOCTEVA_SIGN_TIMESTAMP_URL TZ="$tz" LANG="$lang" LC_ALL="$lang" \
           bash tools/package.sh) >"$log" 2>&1; then
     tail -n 30 "$log"
     say "NOT reproducible: the $name failed (log above)"

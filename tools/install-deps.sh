@@ -7,8 +7,10 @@
 # two-monitor and full-screen displays),
 # the sound server whose clock-paced sink plays the music tests' sound in
 # real time, debootstrap for the Wine 10 tier's chroot
-# (tools/wine10-chroot.sh), and the native build and GL packages (with Xft,
-# FreeType and the DejaVu fonts for the Linux hack's frame rate).
+# (tools/wine10-chroot.sh), the native build and GL packages (with Xft,
+# FreeType and the DejaVu fonts for the Linux hack's frame rate), and for the
+# release, NSIS and osslsigncode (with openssl, which the signing test makes
+# its certificates with).
 # It also generates the Japanese locale ja_JP.UTF-8 that Wine needs for code
 # page 932. Safe to run again: with everything present it changes nothing.
 set -euo pipefail
@@ -30,7 +32,7 @@ packages=(
   libx11-dev libgl-dev xscreensaver xscreensaver-gl libxml2-utils
   libxft-dev libfreetype-dev fonts-dejavu-core
   locales
-  nsis python3
+  nsis python3 osslsigncode openssl
 )
 
 sudo_cmd=()

@@ -30,6 +30,9 @@ esac
 # shellcheck source=wine-env.sh
 source "$root/tools/wine-env.sh"
 
+# The tests check the unsigned packages; the signing test signs its own.
+unset NOCTEVA_SIGN_CERT NOCTEVA_SIGN_KEY NOCTEVA_SIGN_TIMESTAMP_URL
+
 jobs=$(nproc)
 build=${NOCTEVA_BUILD_ROOT:-$root/build}
 logs="$build/logs"

@@ -1,25 +1,53 @@
-; Nocteva's Windows installer (NSIS 3, Modern UI 2), per user and without
-; administrator rights. It puts Nocteva.scr and Nocteva.dll side by side in
-; a folder the user can write to (the settings file Nocteva.ini lives beside
-; them), can make Nocteva the screensaver, adds the Start-menu shortcut
-; "Nocteva settings" ("Nocteva の設定" on a Japanese system) and registers
-; its uninstaller in the list of programs, with publisher and web address.
-; Its pages: Welcome, folder, components, progress, and Finish, which offers
-; to open the settings dialog; the Welcome and Finish pages show the net
+; Nocteva's Windows installer (NSIS 3, Modern UI 2). It installs for the
+; current user (the default, without administrator rights) or for all users:
+;   for the current user  Nocteva.scr, Nocteva.dll and uninstall.exe in a
+;                         folder the user can write to and choose
+;                         ($LOCALAPPDATA\Programs\Nocteva by default); the
+;                         settings file Nocteva.ini lives beside them; the
+;                         uninstaller and the Start-menu shortcut are the
+;                         user's own (HKCU)
+;   for all users         Nocteva.scr and Nocteva.dll in the system's folder
+;                         for 32-bit programs (System32 on 32-bit Windows,
+;                         SysWOW64 on 64-bit Windows), where the screensaver
+;                         list of every user finds Nocteva whatever is chosen
+;                         later; uninstall.exe in $PROGRAMFILES\Nocteva; the
+;                         uninstaller and the shortcut everyone's (HKLM). It
+;                         needs administrator rights, and asks for them only
+;                         then: started without them, the installer starts
+;                         itself again with the verb runas (Windows asks)
+;                         and hands on what that copy returns.
+; It can make Nocteva the current user's screensaver, remembering the setting
+; it replaces, which the uninstall gives back; it adds the Start-menu
+; shortcut "Nocteva settings" ("Nocteva の設定" on a Japanese system) and
+; registers its uninstaller in the list of programs, with publisher and web
+; address. Its pages: Welcome, users, folder (current user only),
+; components, progress, and Finish, which offers to open the settings
+; dialog; the Welcome and Finish pages show the net
 ; (assets/installer_picture.bmp).
+;
+; Command line: /S installs silently; /AllUsers or /CurrentUser (the default)
+; chooses the install, as NSIS's multi-user installers take it; /D=FOLDER
+; (last, unquoted) the current user's folder. /Elevated marks the copy that
+; was started with administrator rights (it does not ask again and begins
+; after the users page).
 ;
 ; Built by the cross build (packaging/CMakeLists.txt):
 ;   makensis -INPUTCHARSET UTF8 -DVERSION=1.0.0 -DVERSION_QUAD=1.0.0.0
 ;            -DPUBLISHER=Nocteva -DURL=https://...
 ;            -DSCR=.../Nocteva.scr -DDLL=.../Nocteva.dll -DICON=.../nocteva.ico
 ;            -DSIDE_PICTURE=.../installer_picture.bmp
+;            [-DSIGNING=.../signing.nsh]
 ;            -DOUTFILE=.../Nocteva-1.0.0-setup.exe nocteva.nsi
 ; makensis stores the modification time of each file the installer unpacks
 ; (the programs, and the side picture Modern UI unpacks for its pages), so
-; the build gives it copies dated at the source date.
+; the build gives it copies dated at the source date. SIGNING names the file
+; packaging/authenticode.py writes: in a signed build it has makensis sign
+; the uninstaller (before it is packed) and the installer; otherwise it holds
+; nothing, and the installer is the same bytes as without it.
 ;
-; Exit codes: 0 installed or removed, 1 cancelled by the user, 2 stopped
-; because Nocteva was running and the user (or /S) did not retry.
+; Exit codes: 0 installed or removed, 1 cancelled by the user (administrator
+; rights refused included), 2 stopped because Nocteva was running and the
+; user (or /S) did not retry.
 
 Unicode true
 
@@ -27,12 +55,22 @@ Unicode true
   !error "define VERSION, VERSION_QUAD, PUBLISHER, URL, SCR, DLL, ICON, SIDE_PICTURE and OUTFILE"
 !endif
 
+!ifdef SIGNING
+  !include "${SIGNING}"
+!endif
+
 !include MUI2.nsh
 !include LogicLib.nsh
 !include FileFunc.nsh
+!include nsDialogs.nsh
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Nocteva"
 !define DESKTOP_KEY "Control Panel\Desktop"
+; What an install remembers of the current user's screensaver setting that
+; it replaced: the values SCRNSAVE.EXE and ScreenSaveActive of DESKTOP_KEY as
+; they were (a value left out was not there), and the version that
+; remembered them. One key per install, for the current user.
+!define REMEMBERED_KEY_PARENT "Software\Nocteva\Setup"
 ; The shortcut's name follows the system's language; an install removes
 ; the other language's one, and the uninstaller both.
 !define SHORTCUT_ENGLISH "$SMPROGRAMS\Nocteva settings.lnk"
@@ -40,12 +78,20 @@ Unicode true
 ; SystemParametersInfo: SPI_SETSCREENSAVEACTIVE, SPIF_UPDATEINIFILE | SPIF_SENDCHANGE
 !define SPI_SETSCREENSAVEACTIVE 17
 !define SPIF_UPDATE_AND_SEND 3
+!define SEE_MASK_NOCLOSEPROCESS 0x40
+!define /ifndef ERROR_CANCELLED 1223
+!define QS_ALLINPUT 0x4FF
+!define PM_REMOVE 1
+; The shield on a button whose step Windows asks administrator rights for
+; (WinMessages.nsh has it).
+!define /ifndef BCM_SETSHIELD 0x160C
 
 Name "Nocteva"
 OutFile "${OUTFILE}"
 RequestExecutionLevel user
 InstallDir "$LOCALAPPDATA\Programs\Nocteva"
-; A second install goes where the first one went: an upgrade in place.
+; A second install for the current user goes where the first one went: an
+; upgrade in place.
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 SetCompressor /SOLID lzma
 BrandingText "Nocteva ${VERSION}"
@@ -57,6 +103,15 @@ ShowUninstDetails show
 VIProductVersion "${VERSION_QUAD}"
 VIFileVersion "${VERSION_QUAD}"
 
+Var AllUsers        ; 1: the install for all users, 0: for the current user
+Var ModeGiven       ; 1: /AllUsers or /CurrentUser was on the command line
+Var Elevated        ; 1: the copy started with administrator rights
+Var ProgramDir      ; the folder of Nocteva.scr and Nocteva.dll
+Var PerUserDir      ; the current user's install folder, kept while all users is chosen
+Var RememberedKey   ; HKCU key of this install's remembered screensaver
+Var RadioJustMe
+Var RadioAllUsers
+
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
@@ -65,13 +120,18 @@ VIFileVersion "${VERSION_QUAD}"
 !define MUI_WELCOMEFINISHPAGE_BITMAP "${SIDE_PICTURE}"
 !define MUI_WELCOMEPAGE_TEXT "$(WELCOME_TEXT)"
 ; An offer, not a step: the box starts clear.
-!define MUI_FINISHPAGE_RUN "$INSTDIR\Nocteva.scr"
+!define MUI_FINISHPAGE_RUN "$ProgramDir\Nocteva.scr"
 !define MUI_FINISHPAGE_RUN_PARAMETERS "/c"
 !define MUI_FINISHPAGE_RUN_TEXT "$(FINISH_OPEN_SETTINGS)"
 !define MUI_FINISHPAGE_RUN_NOTCHECKED
 
+!define MUI_PAGE_CUSTOMFUNCTION_PRE WelcomePre
 !insertmacro MUI_PAGE_WELCOME
+Page custom UsersPageCreate UsersPageLeave
+!define MUI_PAGE_CUSTOMFUNCTION_PRE DirectoryPre
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
 !insertmacro MUI_PAGE_DIRECTORY
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW ComponentsShow
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -80,7 +140,9 @@ VIFileVersion "${VERSION_QUAD}"
 !insertmacro MUI_UNPAGE_INSTFILES
 
 ; No language dialog: the pages follow the system's language (Japanese on
-; a Japanese system, English everywhere else).
+; a Japanese system, English everywhere else). The users page takes its
+; title and choices from Modern UI's own texts for multi-user installs.
+!define MULTIUSER_INSTALLMODEPAGE
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "Japanese"
 
@@ -94,8 +156,16 @@ LangString SEC_PROGRAMS ${LANG_ENGLISH} "Nocteva (screensaver and settings)"
 LangString SEC_PROGRAMS ${LANG_JAPANESE} "Nocteva (スクリーンセーバーと設定)"
 LangString SEC_SELECT ${LANG_ENGLISH} "Make Nocteva the screensaver"
 LangString SEC_SELECT ${LANG_JAPANESE} "Nocteva をスクリーンセーバーにする"
-LangString WELCOME_TEXT ${LANG_ENGLISH} "Setup will install Nocteva ${VERSION}, a screensaver: a rotating wire net drawn in dim blue lines on a black screen.$\r$\n$\r$\nNocteva is installed for you alone and needs no administrator rights.$\r$\n$\r$\n$_CLICK"
-LangString WELCOME_TEXT ${LANG_JAPANESE} "Nocteva ${VERSION} をインストールします。黒い画面に青い線の網が回るスクリーンセーバーです。$\r$\n$\r$\nこのユーザーだけにインストールされ、管理者の権限は要りません。$\r$\n$\r$\n$_CLICK"
+LangString WELCOME_TEXT ${LANG_ENGLISH} "Setup will install Nocteva ${VERSION}, a screensaver: a rotating wire net drawn in dim blue lines on a black screen.$\r$\n$\r$\nInstalled for you alone, Nocteva needs no administrator rights; it can also be installed for everyone who uses this computer.$\r$\n$\r$\n$_CLICK"
+LangString WELCOME_TEXT ${LANG_JAPANESE} "Nocteva ${VERSION} をインストールします。黒い画面に青い線の網が回るスクリーンセーバーです。$\r$\n$\r$\n自分だけにインストールするなら管理者の権限は要りません。このコンピューターのすべてのユーザーにインストールすることもできます。$\r$\n$\r$\n$_CLICK"
+LangString USERS_JUST_ME_TEXT ${LANG_ENGLISH} "In a folder of your own, with no administrator rights. Windows' screensaver settings list Nocteva only while it is the screensaver chosen."
+LangString USERS_JUST_ME_TEXT ${LANG_JAPANESE} "自分のフォルダーに入れます。管理者の権限は要りません。Windows のスクリーンセーバーの一覧には、Nocteva を選んでいる間だけ出ます。"
+LangString USERS_ALL_TEXT ${LANG_ENGLISH} "In Windows' own folder, where the screensaver settings of every user always list Nocteva. Windows asks for administrator rights."
+LangString USERS_ALL_TEXT ${LANG_JAPANESE} "Windows のフォルダーに入れます。どのユーザーのスクリーンセーバーの一覧にも Nocteva がいつも出ます。管理者の権限を求められます。"
+LangString MSG_NO_ADMIN ${LANG_ENGLISH} "Setup could not get the administrator rights that an install for all users needs (error $R1).$\r$\n$\r$\nYou can install Nocteva for yourself alone instead."
+LangString MSG_NO_ADMIN ${LANG_JAPANESE} "すべてのユーザーへのインストールに要る管理者の権限を得られませんでした (エラー $R1)。$\r$\n$\r$\n自分だけにインストールすることはできます。"
+LangString MSG_UNINSTALL_NO_ADMIN ${LANG_ENGLISH} "Nocteva is installed for all users; removing it needs administrator rights, which the uninstaller could not get (error $R1)."
+LangString MSG_UNINSTALL_NO_ADMIN ${LANG_JAPANESE} "Nocteva はすべてのユーザーにインストールされています。削除するには管理者の権限が要りますが、得られませんでした (エラー $R1)。"
 LangString FINISH_OPEN_SETTINGS ${LANG_ENGLISH} "Open Nocteva's settings (background music)"
 LangString FINISH_OPEN_SETTINGS ${LANG_JAPANESE} "Nocteva の設定 (BGM) を開く"
 LangString SHORTCUT ${LANG_ENGLISH} "${SHORTCUT_ENGLISH}"
@@ -107,13 +177,123 @@ LangString MSG_IN_USE ${LANG_JAPANESE} "Nocteva が実行中です (スクリー
 LangString MSG_DELETE_SETTINGS ${LANG_ENGLISH} "Also delete your Nocteva settings (Nocteva.ini)?"
 LangString MSG_DELETE_SETTINGS ${LANG_JAPANESE} "Nocteva の設定 (Nocteva.ini) も削除しますか?"
 
+; Functions that the installer and the uninstaller both have (the
+; uninstaller's carry the prefix "un.").
+!macro DEFINE_SHARED_FUNCTIONS PREFIX
+
+; Pushes 1 when this process has administrator rights, else 0 (an
+; administrator whose rights Windows holds back until asked counts as 0).
+Function ${PREFIX}HasAdminRights
+  Push $0
+  UserInfo::GetAccountType
+  Pop $0
+  ${If} $0 == "Admin"
+    StrCpy $0 1
+  ${Else}
+    StrCpy $0 0
+  ${EndIf}
+  Exch $0
+FunctionEnd
+
+; The install's folders and registry root for $AllUsers: the shell context
+; (Start menu, SHCTX), $ProgramDir and $RememberedKey. For all users,
+; $ProgramDir is the system's folder for 32-bit programs: SysWOW64 where
+; Windows has one (64-bit Windows), else System32.
+Function ${PREFIX}ApplyMode
+  Push $0
+  Push $1
+  ${If} $AllUsers = 1
+    SetShellVarContext all
+    System::Call 'kernel32::GetSystemWow64DirectoryW(w .r0, i ${NSIS_MAX_STRLEN}) i .r1'
+    ${If} $1 > 0
+      StrCpy $ProgramDir $0
+    ${Else}
+      StrCpy $ProgramDir $SYSDIR
+    ${EndIf}
+    StrCpy $RememberedKey "${REMEMBERED_KEY_PARENT}\AllUsers"
+  ${Else}
+    SetShellVarContext current
+    StrCpy $ProgramDir $INSTDIR
+    StrCpy $RememberedKey "${REMEMBERED_KEY_PARENT}\CurrentUser"
+  ${EndIf}
+  Pop $1
+  Pop $0
+FunctionEnd
+
+; Starts this program again with administrator rights (the verb runas:
+; Windows asks the user for them) with the parameters on the stack, and
+; waits for it while this program's windows still answer their messages (the
+; copy broadcasts setting changes). Leaves its exit code in $R0, or "" in
+; $R0 and the system's error in $R1 when it could not be started (1223: the
+; user refused).
+Function ${PREFIX}RunElevated
+  Exch $R2
+  Push $R3
+  Push $R4
+  Push $R5
+  Push $R6
+  StrCpy $R5 $EXEPATH
+  System::Call '*(&l4, i ${SEE_MASK_NOCLOSEPROCESS}, p $HWNDPARENT, w "runas", w R5, w R2, p 0, i ${SW_SHOWNORMAL}, p 0, p 0, p 0, p 0, i 0, p 0, p 0) p .R3'
+  System::Call 'shell32::ShellExecuteExW(p R3) i .R4 ?e'
+  Pop $R1
+  ${If} $R4 <> 0
+    System::Call '*$R3(i, i, p, p, p, p, p, i, p, p, p, p, i, p, p .R4)'
+    HideWindow
+    System::Alloc 28 ; MSG
+    Pop $R5
+    ${Do}
+      System::Call 'user32::MsgWaitForMultipleObjects(i 1, *p R4, i 0, i -1, i ${QS_ALLINPUT}) i .R6'
+      ${IfThen} $R6 <> 1 ${|} ${Break} ${|}
+      ${Do}
+        System::Call 'user32::PeekMessageW(p R5, p 0, i 0, i 0, i ${PM_REMOVE}) i .R6'
+        ${IfThen} $R6 = 0 ${|} ${Break} ${|}
+        System::Call 'user32::TranslateMessage(p R5)'
+        System::Call 'user32::DispatchMessageW(p R5)'
+      ${Loop}
+    ${Loop}
+    System::Free $R5
+    StrCpy $R0 1
+    System::Call 'kernel32::GetExitCodeProcess(p R4, *i .R0)'
+    System::Call 'kernel32::CloseHandle(p R4)'
+  ${Else}
+    StrCpy $R0 ""
+  ${EndIf}
+  System::Free $R3
+  Pop $R6
+  Pop $R5
+  Pop $R4
+  Pop $R3
+  Pop $R2
+FunctionEnd
+
+; Pushes 1 when the text on the stack names this copy's Nocteva.scr (in the
+; long or the short form of its path, in any case), else 0.
+Function ${PREFIX}NamesThisCopy
+  Exch $0
+  Push $1
+  ${If} $0 == ""
+    StrCpy $0 0
+  ${ElseIf} $0 == "$ProgramDir\Nocteva.scr"
+    StrCpy $0 1
+  ${Else}
+    GetFullPathName /SHORT $1 "$ProgramDir\Nocteva.scr"
+    ${If} $1 != ""
+    ${AndIf} $0 == $1
+      StrCpy $0 1
+    ${Else}
+      StrCpy $0 0
+    ${EndIf}
+  ${EndIf}
+  Pop $1
+  Exch $0
+FunctionEnd
+
 ; Waits until no part of Nocteva runs and its installed programs can be
 ; written: the renderer's window "NoctevaVC", the host's hidden window
 ; "Velmora_Main" (a run or a preview) and the settings dialog "<Nocteva>"
 ; each mean that a program of this folder is in use. Asks to retry; a
 ; refusal (and a silent run, which cannot ask) stops with exit code 2
 ; before anything is changed.
-!macro DEFINE_WAIT_UNTIL_FREE PREFIX
 Function ${PREFIX}WaitUntilFree
   Push $0
   Push $1
@@ -127,9 +307,9 @@ Function ${PREFIX}WaitUntilFree
     ${IfThen} $0 <> 0 ${|} StrCpy $1 1 ${|}
     ; A program of the folder can be open in a way no window shows.
     ${If} $1 = 0
-    ${AndIf} ${FileExists} "$INSTDIR\Nocteva.scr"
+    ${AndIf} ${FileExists} "$ProgramDir\Nocteva.scr"
       ClearErrors
-      FileOpen $0 "$INSTDIR\Nocteva.scr" a
+      FileOpen $0 "$ProgramDir\Nocteva.scr" a
       ${If} ${Errors}
         StrCpy $1 1
       ${Else}
@@ -137,9 +317,9 @@ Function ${PREFIX}WaitUntilFree
       ${EndIf}
     ${EndIf}
     ${If} $1 = 0
-    ${AndIf} ${FileExists} "$INSTDIR\Nocteva.dll"
+    ${AndIf} ${FileExists} "$ProgramDir\Nocteva.dll"
       ClearErrors
-      FileOpen $0 "$INSTDIR\Nocteva.dll" a
+      FileOpen $0 "$ProgramDir\Nocteva.dll" a
       ${If} ${Errors}
         StrCpy $1 1
       ${Else}
@@ -157,72 +337,392 @@ Function ${PREFIX}WaitUntilFree
   Pop $0
 FunctionEnd
 !macroend
-!insertmacro DEFINE_WAIT_UNTIL_FREE ""
-!insertmacro DEFINE_WAIT_UNTIL_FREE "un."
+!insertmacro DEFINE_SHARED_FUNCTIONS ""
+!insertmacro DEFINE_SHARED_FUNCTIONS "un."
+
+; /AllUsers, /CurrentUser and /Elevated from the command line (the last of
+; the two choices wins when both are given).
+Function .onInit
+  Push $0
+  Push $1
+  StrCpy $PerUserDir $INSTDIR
+  StrCpy $AllUsers 0
+  StrCpy $ModeGiven 0
+  StrCpy $Elevated 0
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/AllUsers" $1
+  ${IfNot} ${Errors}
+    StrCpy $AllUsers 1
+    StrCpy $ModeGiven 1
+  ${EndIf}
+  ClearErrors
+  ${GetOptions} $0 "/CurrentUser" $1
+  ${IfNot} ${Errors}
+    StrCpy $AllUsers 0
+    StrCpy $ModeGiven 1
+  ${EndIf}
+  ClearErrors
+  ${GetOptions} $0 "/Elevated" $1
+  ${IfNot} ${Errors}
+    StrCpy $Elevated 1
+  ${EndIf}
+  Pop $1
+  Pop $0
+  Call ApplyMode
+  ; A silent install shows no page: it asks for the rights right away.
+  ${If} ${Silent}
+  ${AndIf} $AllUsers = 1
+    Call ElevateForAllUsers
+  ${EndIf}
+FunctionEnd
+
+; For the install for all users without administrator rights: runs the
+; copy that has them and ends with its exit code. Returns when the rights
+; are there already, or when the copy could not be started and the user
+; can still choose the install for the current user (a page offers it);
+; otherwise ends with exit code 1.
+Function ElevateForAllUsers
+  Push $0
+  ${If} $Elevated = 1
+    Pop $0
+    Return
+  ${EndIf}
+  Call HasAdminRights
+  Pop $0
+  ${If} $0 = 1
+    Pop $0
+    Return
+  ${EndIf}
+  ${If} ${Silent}
+    Push "/S /AllUsers /Elevated"
+  ${Else}
+    Push "/AllUsers /Elevated"
+  ${EndIf}
+  Call RunElevated
+  ${If} $R0 != ""
+    SetErrorLevel $R0
+    Quit
+  ${EndIf}
+  ${If} $R1 <> ${ERROR_CANCELLED}
+    MessageBox MB_OK|MB_ICONEXCLAMATION "$(MSG_NO_ADMIN)" /SD IDOK
+  ${EndIf}
+  ${If} ${Silent}
+  ${OrIf} $ModeGiven = 1
+    SetErrorLevel 1
+    Quit
+  ${EndIf}
+  Pop $0
+FunctionEnd
+
+; The copy with administrator rights begins where its starter left off.
+Function WelcomePre
+  ${IfThen} $Elevated = 1 ${|} Abort ${|}
+FunctionEnd
+
+; The shield on Next while the install for all users, which needs rights
+; this process has not got, is chosen.
+Function UpdateShield
+  Push $0
+  Push $1
+  StrCpy $1 0
+  ${NSD_GetState} $RadioAllUsers $0
+  ${If} $0 = ${BST_CHECKED}
+    Call HasAdminRights
+    Pop $0
+    ${IfThen} $0 = 0 ${|} StrCpy $1 1 ${|}
+  ${EndIf}
+  GetDlgItem $0 $HWNDPARENT 1
+  SendMessage $0 ${BCM_SETSHIELD} 0 $1
+  Pop $1
+  Pop $0
+FunctionEnd
+
+Function UsersClicked
+  Pop $0
+  Call UpdateShield
+FunctionEnd
+
+; The users page: just for me (the default) or for anyone using this
+; computer. With the choice on the command line it is not shown.
+Function UsersPageCreate
+  ${If} $ModeGiven = 1
+    ${If} $AllUsers = 1
+      Call ElevateForAllUsers
+    ${EndIf}
+    Abort
+  ${EndIf}
+  !insertmacro MUI_HEADER_TEXT "$(MULTIUSER_TEXT_INSTALLMODE_TITLE)" "$(MULTIUSER_TEXT_INSTALLMODE_SUBTITLE)"
+  nsDialogs::Create 1018
+  Pop $0
+  ${NSD_CreateLabel} 0 0 100% 24u "$(MULTIUSER_INNERTEXT_INSTALLMODE_TOP)"
+  Pop $0
+  ${NSD_CreateRadioButton} 10u 32u -10u 10u "$(MULTIUSER_INNERTEXT_INSTALLMODE_CURRENTUSER)"
+  Pop $RadioJustMe
+  ${NSD_CreateLabel} 22u 44u -22u 20u "$(USERS_JUST_ME_TEXT)"
+  Pop $0
+  ${NSD_CreateRadioButton} 10u 72u -10u 10u "$(MULTIUSER_INNERTEXT_INSTALLMODE_ALLUSERS)"
+  Pop $RadioAllUsers
+  ${NSD_CreateLabel} 22u 84u -22u 20u "$(USERS_ALL_TEXT)"
+  Pop $0
+  ${If} $AllUsers = 1
+    ${NSD_Check} $RadioAllUsers
+  ${Else}
+    ${NSD_Check} $RadioJustMe
+  ${EndIf}
+  ${NSD_OnClick} $RadioJustMe UsersClicked
+  ${NSD_OnClick} $RadioAllUsers UsersClicked
+  Call UpdateShield
+  nsDialogs::Show
+FunctionEnd
+
+Function UsersPageLeave
+  ${NSD_GetState} $RadioAllUsers $0
+  ${If} $0 = ${BST_CHECKED}
+    StrCpy $AllUsers 1
+    Call ElevateForAllUsers
+    ; Back from the rights Windows did not give: the page stays.
+    Call HasAdminRights
+    Pop $0
+    ${IfThen} $0 = 0 ${|} Abort ${|}
+    StrCpy $INSTDIR "$PROGRAMFILES\Nocteva"
+  ${Else}
+    StrCpy $AllUsers 0
+    StrCpy $INSTDIR $PerUserDir
+  ${EndIf}
+  GetDlgItem $0 $HWNDPARENT 1
+  SendMessage $0 ${BCM_SETSHIELD} 0 0
+  Call ApplyMode
+FunctionEnd
+
+; For all users the folder is the system's: no folder to choose.
+Function DirectoryPre
+  ${IfThen} $AllUsers = 1 ${|} Abort ${|}
+FunctionEnd
+
+Function DirectoryLeave
+  StrCpy $PerUserDir $INSTDIR
+FunctionEnd
+
+; The copy with administrator rights has no page to go back to.
+Function ComponentsShow
+  ${If} $Elevated = 1
+    GetDlgItem $0 $HWNDPARENT 3
+    EnableWindow $0 0
+  ${EndIf}
+FunctionEnd
 
 Section "$(SEC_PROGRAMS)" SecPrograms
   SectionIn RO
+  ${If} $AllUsers = 1
+    StrCpy $INSTDIR "$PROGRAMFILES\Nocteva"
+  ${EndIf}
+  Call ApplyMode
   Call WaitUntilFree
-  SetOutPath "$INSTDIR"
+  SetOutPath "$ProgramDir"
   ; Nocteva.ini is never part of the package, so an upgrade keeps it.
   File "/oname=Nocteva.scr" "${SCR}"
   File "/oname=Nocteva.dll" "${DLL}"
+  SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   Delete "${SHORTCUT_ENGLISH}"
   Delete "${SHORTCUT_JAPANESE}"
-  CreateShortcut "$(SHORTCUT)" "$INSTDIR\Nocteva.scr" "/c" "$INSTDIR\Nocteva.scr" 0 \
+  ; The shortcut starts in the programs' folder.
+  SetOutPath "$ProgramDir"
+  CreateShortcut "$(SHORTCUT)" "$ProgramDir\Nocteva.scr" "/c" "$ProgramDir\Nocteva.scr" 0 \
     SW_SHOWNORMAL "" "$(SHORTCUT_DESCRIPTION)"
 
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Nocteva"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\Nocteva.scr,0"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "URLInfoAbout" "${URL}"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
-  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
-  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  ; SHCTX: HKLM for all users, HKCU for the current user.
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "Nocteva"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$ProgramDir\Nocteva.scr,0"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "URLInfoAbout" "${URL}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
   ; In KB, as the list of programs shows it: the programs and the uninstaller.
-  ${GetSize} "$INSTDIR" "/M=Nocteva.scr /S=0K /G=0" $0 $1 $2
-  ${GetSize} "$INSTDIR" "/M=Nocteva.dll /S=0K /G=0" $1 $2 $3
+  ${GetSize} "$ProgramDir" "/M=Nocteva.scr /S=0K /G=0" $0 $1 $2
+  ${GetSize} "$ProgramDir" "/M=Nocteva.dll /S=0K /G=0" $1 $2 $3
   IntOp $0 $0 + $1
   ${GetSize} "$INSTDIR" "/M=uninstall.exe /S=0K /G=0" $1 $2 $3
   IntOp $0 $0 + $1
-  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
+
+; Remembers the current user's screensaver setting that the install is
+; about to replace. When it already names this copy (an upgrade, or a
+; choice of the user's), what an earlier install remembered stays, and with
+; nothing remembered there was no other screensaver to give back.
+Function RememberScreenSaver
+  Push $0
+  Push $1
+  ClearErrors
+  ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+  ${IfThen} ${Errors} ${|} StrCpy $0 "" ${|}
+  Push $0
+  Call NamesThisCopy
+  Pop $1
+  ${If} $1 = 1
+    ClearErrors
+    ReadRegStr $1 HKCU "$RememberedKey" "Version"
+    ${If} ${Errors}
+      WriteRegStr HKCU "$RememberedKey" "Version" "${VERSION}"
+    ${EndIf}
+  ${Else}
+    DeleteRegKey HKCU "$RememberedKey"
+    ${If} $0 != ""
+      WriteRegStr HKCU "$RememberedKey" "SCRNSAVE.EXE" $0
+    ${EndIf}
+    ClearErrors
+    ReadRegStr $0 HKCU "${DESKTOP_KEY}" "ScreenSaveActive"
+    ${IfNot} ${Errors}
+      WriteRegStr HKCU "$RememberedKey" "ScreenSaveActive" $0
+    ${EndIf}
+    WriteRegStr HKCU "$RememberedKey" "Version" "${VERSION}"
+  ${EndIf}
+  Pop $1
+  Pop $0
+FunctionEnd
 
 ; Checked by default, so a silent install selects the screensaver too.
 Section "$(SEC_SELECT)" SecSelect
+  Call RememberScreenSaver
   System::Call 'user32::SystemParametersInfo(i ${SPI_SETSCREENSAVEACTIVE}, i 1, p 0, i ${SPIF_UPDATE_AND_SEND})'
-  WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" "$INSTDIR\Nocteva.scr"
+  WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" "$ProgramDir\Nocteva.scr"
   WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "1"
 SectionEnd
 
-Section "Uninstall"
-  Call un.WaitUntilFree
-
-  ; The screensaver setting is reset only while it still names this copy
-  ; of Nocteva (long or short form of its path); another screensaver the
-  ; user chose since stays selected.
-  ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
-  StrCpy $1 "$INSTDIR\Nocteva.scr"
-  GetFullPathName /SHORT $2 "$INSTDIR\Nocteva.scr"
-  ${If} $0 != ""
-    ${If} $0 == $1
-    ${OrIf} $0 == $2
-      DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+; The uninstaller of the install for all users lies in the folder that the
+; machine's uninstall key names; asked for by the current user otherwise.
+; The one for all users asks for administrator rights before anything else.
+Function un.onInit
+  Push $0
+  Push $1
+  StrCpy $AllUsers 0
+  StrCpy $Elevated 0
+  ClearErrors
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${IfNot} ${Errors}
+  ${AndIf} $0 != ""
+  ${AndIf} $0 == $INSTDIR
+    StrCpy $AllUsers 1
+  ${EndIf}
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/Elevated" $1
+  ${IfNot} ${Errors}
+    StrCpy $Elevated 1
+  ${EndIf}
+  Call un.ApplyMode
+  ${If} $AllUsers = 1
+  ${AndIf} $Elevated = 0
+    Call un.HasAdminRights
+    Pop $0
+    ${If} $0 = 0
+      ; _?= stands last: the copy runs where this one runs, in place.
+      ${If} ${Silent}
+        Push "/S /Elevated _?=$INSTDIR"
+      ${Else}
+        Push "/Elevated _?=$INSTDIR"
+      ${EndIf}
+      Call un.RunElevated
+      ${If} $R0 != ""
+        SetErrorLevel $R0
+      ${Else}
+        ${If} $R1 <> ${ERROR_CANCELLED}
+          MessageBox MB_OK|MB_ICONEXCLAMATION "$(MSG_UNINSTALL_NO_ADMIN)" /SD IDOK
+        ${EndIf}
+        SetErrorLevel 1
+      ${EndIf}
+      Quit
     ${EndIf}
   ${EndIf}
+  Pop $1
+  Pop $0
+FunctionEnd
 
-  Delete "$INSTDIR\Nocteva.scr"
-  Delete "$INSTDIR\Nocteva.dll"
+; While the screensaver setting still names this copy, it gets back what
+; the install remembered: the previous screensaver with its on/off state
+; as they were, or, when there was none, no screensaver and
+; ScreenSaveActive 0. A screensaver chosen since stays selected.
+Function un.RestoreScreenSaver
+  Push $0
+  Push $1
+  ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+  Push $0
+  Call un.NamesThisCopy
+  Pop $1
+  ${If} $1 = 1
+    ClearErrors
+    ReadRegStr $0 HKCU "$RememberedKey" "SCRNSAVE.EXE"
+    ${If} ${Errors}
+    ${OrIf} $0 == ""
+      DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+      System::Call 'user32::SystemParametersInfo(i ${SPI_SETSCREENSAVEACTIVE}, i 0, p 0, i ${SPIF_UPDATE_AND_SEND})'
+      WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "0"
+    ${Else}
+      WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" $0
+      ClearErrors
+      ReadRegStr $0 HKCU "$RememberedKey" "ScreenSaveActive"
+      ${If} ${Errors}
+        DeleteRegValue HKCU "${DESKTOP_KEY}" "ScreenSaveActive"
+      ${Else}
+        ${If} $0 == "0"
+          StrCpy $1 0
+        ${Else}
+          StrCpy $1 1
+        ${EndIf}
+        System::Call 'user32::SystemParametersInfo(i ${SPI_SETSCREENSAVEACTIVE}, i r1, p 0, i ${SPIF_UPDATE_AND_SEND})'
+        WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" $0
+      ${EndIf}
+    ${EndIf}
+  ${EndIf}
+  DeleteRegKey HKCU "$RememberedKey"
+  DeleteRegKey /ifempty HKCU "${REMEMBERED_KEY_PARENT}"
+  DeleteRegKey /ifempty HKCU "Software\Nocteva"
+  Pop $1
+  Pop $0
+FunctionEnd
+
+Section "Uninstall"
+  Call un.WaitUntilFree
+  Call un.RestoreScreenSaver
+
+  Delete "$ProgramDir\Nocteva.scr"
+  Delete "$ProgramDir\Nocteva.dll"
   Delete "${SHORTCUT_ENGLISH}"
   Delete "${SHORTCUT_JAPANESE}"
-  ; The settings go only when the user says so; a silent uninstall keeps them.
-  ${If} ${FileExists} "$INSTDIR\Nocteva.ini"
+  ; The settings go only when the user says so; a silent uninstall keeps
+  ; them. Installed for all users, the user's own settings are where Windows
+  ; keeps a program's writes to the system's folder: in the same path under
+  ; the user's VirtualStore ($1), beside the ones in that folder, which
+  ; were every user's.
+  StrCpy $1 ""
+  ${If} $AllUsers = 1
+    SetShellVarContext current
+    StrCpy $1 $ProgramDir "" 3
+    StrCpy $1 "$LOCALAPPDATA\VirtualStore\$1"
+    SetShellVarContext all
+  ${EndIf}
+  StrCpy $2 0
+  ${IfThen} ${FileExists} "$ProgramDir\Nocteva.ini" ${|} StrCpy $2 1 ${|}
+  ${If} $1 != ""
+  ${AndIf} ${FileExists} "$1\Nocteva.ini"
+    StrCpy $2 1
+  ${EndIf}
+  ${If} $2 = 1
     MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 "$(MSG_DELETE_SETTINGS)" /SD IDNO IDNO keep_settings
-    Delete "$INSTDIR\Nocteva.ini"
+    Delete "$ProgramDir\Nocteva.ini"
+    ${If} $1 != ""
+      Delete "$1\Nocteva.ini"
+      ; The folders Windows made for it there, when nothing else is in them.
+      RMDir "$1"
+      ${GetParent} "$1" $1
+      RMDir "$1"
+    ${EndIf}
     keep_settings:
   ${EndIf}
   ; This runs from a copy in %TEMP% that the uninstall.exe of the folder
@@ -238,5 +738,5 @@ Section "Uninstall"
     IntOp $0 $0 + 1
   ${Loop}
   RMDir "$INSTDIR"
-  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 SectionEnd

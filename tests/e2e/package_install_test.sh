@@ -7,9 +7,14 @@
 # description, named in the system's language ("Nocteva settings", and
 # "Nocteva の設定" under code page 932) and no shortcut of the other
 # language's name; the installed Nocteva.scr /s runs and ends on Escape; a
-# silent uninstall then leaves none of it. Once in the default folder under
-# an English locale, once in a folder whose path holds a blank and Japanese
-# characters (a user named "山田 太郎", under the Japanese locale).
+# silent uninstall then leaves none of it. The install is the current
+# user's whether /CurrentUser is given or not: nothing in the machine's
+# registry; it remembers that no screensaver was chosen before, and the
+# uninstall, finding Nocteva still chosen, turns the screensaver off
+# (ScreenSaveActive 0). Once in the default folder under an English locale
+# (with /CurrentUser and without), once in a folder whose path holds a blank
+# and Japanese characters (a user named "山田 太郎", under the Japanese
+# locale).
 # Usage: package_install_test.sh SETUP_EXE VERSION PUBLISHER URL NOCTEVA_SCR NOCTEVA_DLL WINDOW_PROBE_EXE
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -25,10 +30,12 @@ PROBE=$7
 ENGLISH_SHORTCUT="Nocteva settings"
 JAPANESE_SHORTCUT="Nocteva の設定"
 # name | install folder given with /D= (- for the default) | LANG | ANSI code
-# page | the shortcut's name | its description | the other language's name
+# page | the shortcut's name | its description | the other language's name |
+# further arguments (- for none)
 cases=(
-  "default folder|-|C.UTF-8|1252|$ENGLISH_SHORTCUT|Choose the background music of the Nocteva screensaver|$JAPANESE_SHORTCUT"
-  "folder of user 山田 太郎|C:\\users\\山田 太郎\\AppData\\Local\\Programs\\Nocteva|ja_JP.UTF-8|932|$JAPANESE_SHORTCUT|Nocteva スクリーンセーバーの BGM を選びます|$ENGLISH_SHORTCUT"
+  "default folder|-|C.UTF-8|1252|$ENGLISH_SHORTCUT|Choose the background music of the Nocteva screensaver|$JAPANESE_SHORTCUT|-"
+  "default folder, /CurrentUser|-|C.UTF-8|1252|$ENGLISH_SHORTCUT|Choose the background music of the Nocteva screensaver|$JAPANESE_SHORTCUT|/CurrentUser"
+  "folder of user 山田 太郎|C:\\users\\山田 太郎\\AppData\\Local\\Programs\\Nocteva|ja_JP.UTF-8|932|$JAPANESE_SHORTCUT|Nocteva スクリーンセーバーの BGM を選びます|$ENGLISH_SHORTCUT|-"
 )
 
 # What the list of programs shows as the size: whole KB of each file.
@@ -42,7 +49,7 @@ estimated_size() {
 
 package_begin
 for row in "${cases[@]}"; do
-  IFS='|' read -r name folder lang codepage shortcut description other_shortcut <<<"$row"
+  IFS='|' read -r name folder lang codepage shortcut description other_shortcut more <<<"$row"
   if ! prefix_begin "$lang"; then
     fail "$name: a fresh private prefix"
     prefix_end
@@ -51,6 +58,7 @@ for row in "${cases[@]}"; do
   expect_eq "$name: Windows's ANSI code page is $codepage" "$codepage" \
     "$(kv acp "$(probe codepage)")"
   args=(/S)
+  [ "$more" = - ] || args+=("$more")
   if [ "$folder" = - ]; then
     win=$(win_cmd_echo '%LOCALAPPDATA%')'\Programs\Nocteva'
   else
@@ -85,12 +93,17 @@ for row in "${cases[@]}"; do
     "$PACKAGE_UNINSTALL_KEY|NoRepair|REG_DWORD|0x1"
     "$PACKAGE_DESKTOP_KEY|SCRNSAVE.EXE|REG_SZ|$win\\Nocteva.scr"
     "$PACKAGE_DESKTOP_KEY|ScreenSaveActive|REG_SZ|1"
+    "$PACKAGE_REMEMBERED_CURRENT_USER|Version|REG_SZ|$VERSION"
   )
   for value in "${values[@]}"; do
     IFS='|' read -r key vname vtype vdata <<<"$value"
     expect_eq "$name: $vname is $vtype '$vdata'" "$vtype $vdata" \
       "$(reg_type "$key" "$vname") $(reg_value "$key" "$vname")"
   done
+  check "$name: no screensaver chosen before is remembered" \
+    reg_value_absent "$PACKAGE_REMEMBERED_CURRENT_USER" SCRNSAVE.EXE
+  check "$name: nothing is in the machine's uninstall key" \
+    reg_key_absent "$PACKAGE_MACHINE_UNINSTALL_KEY"
 
   lnk=$(start_menu_shortcut "$shortcut")
   if [ -f "$lnk" ]; then
@@ -121,6 +134,10 @@ for row in "${cases[@]}"; do
   check "$name: the uninstall key is gone" reg_key_absent "$PACKAGE_UNINSTALL_KEY"
   check "$name: SCRNSAVE.EXE, which named this copy, is reset" \
     reg_value_absent "$PACKAGE_DESKTOP_KEY" SCRNSAVE.EXE
+  expect_eq "$name: with none chosen before, ScreenSaveActive is 0" 0 \
+    "$(reg_value "$PACKAGE_DESKTOP_KEY" ScreenSaveActive)"
+  check "$name: nothing of Nocteva is left in the user's registry" \
+    reg_key_absent "$PACKAGE_NOCTEVA_KEY"
   prefix_end
 done
 e2e_finish

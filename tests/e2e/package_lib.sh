@@ -6,10 +6,13 @@
 #
 #   package_begin              e2e_begin, plus a trap that also ends the
 #                              private prefix of a case that was cut short
-#   prefix_begin [LOCALE]      a fresh copy of the pristine prefix (made once
-#                              under the build root, Managed=N) with its own
+#   prefix_begin [LOCALE [win64]]  a fresh copy of the pristine prefix (made
+#                              once under the build root, Managed=N) with its own
 #                              wineserver; exports WINEPREFIX to it (and LANG
-#                              and LC_ALL when LOCALE is given) until prefix_end
+#                              and LC_ALL when LOCALE is given) until prefix_end.
+#                              With win64 a 64-bit prefix (64-bit Windows, with
+#                              SysWOW64), made afresh for the case (about 25 s;
+#                              1.3 GB, not kept)
 #   prefix_end                 ends every process of the private prefix, its
 #                              server, removes the copy and returns to the
 #                              session's prefix and LANG
@@ -25,8 +28,21 @@
 #                              SETUP_EXIT_CODE
 #   run_uninstaller DIR        runs DIR/uninstall.exe /S and waits for the
 #                              copy it runs from %TEMP% (Un.exe) to end
+#   run_limited LOG DIR PROG ARG...  runs DIR/PROG ARG... as Windows runs an
+#                              administrator's program before it has asked for
+#                              the rights UAC holds back (window_probe limited),
+#                              with Wine's trace of shell starts in LOG; exit
+#                              code in LIMITED_EXIT_CODE
+#   run_traced LOG DIR PROG ARG...   DIR/PROG ARG... with that trace, as Wine
+#                              runs it (with administrator rights); exit code
+#                              in TRACED_EXIT_CODE
+#   runas_requests LOG         "FILE|PARAMETERS" of each ShellExecute with the
+#                              verb runas (a request for administrator rights)
+#                              in such a trace, FILE's backslashes single
+#   wait_uninstall_copies      0 once no uninstaller copy (Un.exe) runs (60 s)
 #   start_menu_shortcut [NAME] Unix path of the Start-menu shortcut NAME.lnk
 #                              (default "Nocteva settings")
+#   all_users_shortcut [NAME]  the same in the Start menu of all users
 #   lnk_has_ansi LNK TEXT      0 when the shell link holds TEXT in the ANSI code
 #                              page, NUL-ended (its target's local path)
 #   lnk_has_counted LNK TEXT   0 when it holds TEXT as a counted UTF-16 string
@@ -49,7 +65,15 @@
 #                              100 ms, up
 
 PACKAGE_UNINSTALL_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Nocteva'
+# The machine's uninstall key as a 32-bit program writes it (on 64-bit
+# Windows under Wow6432Node).
+PACKAGE_MACHINE_UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Nocteva'
+PACKAGE_MACHINE_UNINSTALL_KEY_WOW64='HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\Nocteva'
 PACKAGE_DESKTOP_KEY='HKCU\Control Panel\Desktop'
+# What each install remembers of the screensaver setting it replaced.
+PACKAGE_REMEMBERED_CURRENT_USER='HKCU\Software\Nocteva\Setup\CurrentUser'
+PACKAGE_REMEMBERED_ALL_USERS='HKCU\Software\Nocteva\Setup\AllUsers'
+PACKAGE_NOCTEVA_KEY='HKCU\Software\Nocteva'
 _package_prefix=
 _package_server_pid=
 _package_saved_prefix=
@@ -64,11 +88,26 @@ package_begin() {
   trap 'prefix_end; wine_env_cleanup; trap - EXIT; exit 143' TERM
 }
 
+# A new prefix DIR of architecture ARCH (win32, win64) with Managed=N,
+# complete once the server that wineboot started has saved the registry.
+_package_make_prefix() {
+  local dir=$1 arch=$2 log=$3
+  mkdir -p "$dir"
+  if ! (export WINEPREFIX=$dir WINEARCH=$arch
+        wine wineboot -i &&
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f &&
+        timeout 120 wineserver -w) </dev/null >"$log" 2>&1 7>&- 8>&- 9>&- ||
+     ! grep -qx '"Managed"="N"' "$dir/user.reg"; then
+    _wine_env_say "the prefix $dir failed: $(tail -5 "$log")"
+    return 1
+  fi
+}
+
 # The pristine prefix: wineboot -i once per build root (about 15 s), then
 # only copied. A stamp written after the server has saved the registry
 # marks it complete; a lock keeps two scripts from making it at once.
 _package_pristine() {
-  local pristine="$WINE_ENV_BUILD/package-prefix" log
+  local pristine="$WINE_ENV_BUILD/package-prefix"
   local stamp="$pristine/.nocteva-package-ready"
   exec 7>"$pristine.lock"
   flock -w 300 7 || { exec 7>&-; return 1; }
@@ -79,14 +118,7 @@ _package_pristine() {
   fi
   _wine_env_say "making the installer tests' pristine prefix $pristine (once)"
   rm -rf "$pristine"
-  mkdir -p "$pristine"
-  log="$WINE_ENV_TMP/logs/package-prefix.log"
-  if ! (export WINEPREFIX=$pristine
-        wine wineboot -i &&
-        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f &&
-        timeout 120 wineserver -w) </dev/null >"$log" 2>&1 7>&- 8>&- 9>&- ||
-     ! grep -qx '"Managed"="N"' "$pristine/user.reg"; then
-    _wine_env_say "the pristine prefix failed: $(tail -5 "$log")"
+  if ! _package_make_prefix "$pristine" win32 "$WINE_ENV_TMP/logs/package-prefix.log"; then
     exec 7>&-
     return 1
   fi
@@ -108,8 +140,14 @@ prefix_begin() {
   mkdir -p "$(dirname "$_package_prefix")"
   wine_env_track_dir "$_package_prefix"
   export WINEPREFIX=$_package_prefix
-  cp -a "$pristine" "$_package_prefix" || return 1
-  rm -f "$_package_prefix/.nocteva-package-ready"
+  if [ "${2:-}" = win64 ]; then
+    export WINEARCH=win64
+    _package_make_prefix "$_package_prefix" win64 \
+      "$WINE_ENV_TMP/logs/package-prefix-win64-$_package_seq.log" || return 1
+  else
+    cp -a "$pristine" "$_package_prefix" || return 1
+    rm -f "$_package_prefix/.nocteva-package-ready"
+  fi
   if [ -n "${1:-}" ]; then
     export LANG=$1
     export LC_ALL=$1
@@ -216,15 +254,44 @@ _package_au_running() {
   probe processes | tr -d '\r' | grep -qiE '^process=[0-9]* (un|au_|un_[a-z])\.exe$'
 }
 
-run_uninstaller() {
-  local dir=$1 deadline
-  UNINSTALL_EXIT_CODE=0
-  (cd "$dir" && wine_exec uninstall.exe /S) >/dev/null 2>&1 || UNINSTALL_EXIT_CODE=$?
+wait_uninstall_copies() {
+  local deadline
   deadline=$(($(date +%s%N) + 60000000000))
   while _package_au_running; do
     [ "$(date +%s%N)" -lt "$deadline" ] || return 1
     sleep 0.2
   done
+}
+
+run_uninstaller() {
+  local dir=$1
+  UNINSTALL_EXIT_CODE=0
+  (cd "$dir" && wine_exec uninstall.exe /S) >/dev/null 2>&1 || UNINSTALL_EXIT_CODE=$?
+  wait_uninstall_copies
+}
+
+# Wine's trace channel "exec" logs each ShellExecute with its verb, file and
+# parameters.
+run_limited() {
+  local log=$1 dir=$2 prog=$3 win
+  shift 3
+  win=$(wine_exec winepath -w "$dir/$prog" 2>/dev/null | tr -d '\r')
+  LIMITED_EXIT_CODE=0
+  (cd "$dir" && WINEDEBUG=trace+exec wine_exec "$PROBE" limited "$win" "$@") \
+    >/dev/null 2>"$log" || LIMITED_EXIT_CODE=$?
+}
+
+run_traced() {
+  local log=$1 dir=$2 prog=$3
+  shift 3
+  TRACED_EXIT_CODE=0
+  (cd "$dir" && WINEDEBUG=trace+exec wine_exec "$prog" "$@") >/dev/null 2>"$log" ||
+    TRACED_EXIT_CODE=$?
+}
+
+runas_requests() {
+  grep -a 'trace:exec:SHELL_execute .*verb=L"runas"' "$1" |
+    sed -n 's/.* file=L"\([^"]*\)" parm=L"\([^"]*\)" .*/\1|\2/p' | sed 's/\\\\/\\/g'
 }
 
 # Bytes as " xx xx ...", so that a match starts at a byte.
@@ -250,6 +317,12 @@ lnk_has_counted() {
 start_menu_shortcut() {
   local programs
   programs=$(win_cmd_echo '%APPDATA%')'\Microsoft\Windows\Start Menu\Programs'
+  printf '%s/%s.lnk\n' "$(unix_path "$programs")" "${1:-Nocteva settings}"
+}
+
+all_users_shortcut() {
+  local programs
+  programs=$(win_cmd_echo '%ProgramData%')'\Microsoft\Windows\Start Menu\Programs'
   printf '%s/%s.lnk\n' "$(unix_path "$programs")" "${1:-Nocteva settings}"
 }
 

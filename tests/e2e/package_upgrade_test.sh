@@ -8,6 +8,12 @@
 # nothing; once the screensaver has ended, the same install succeeds, and
 # the shortcut an earlier install made under the Japanese locale ("Nocteva
 # の設定") gives way to this one's English "Nocteva settings".
+# The screensaver setting that each install replaces is remembered for the
+# uninstall: the one chosen before the first install (switched off) stays
+# remembered through an upgrade over the Nocteva that is still chosen (not
+# Nocteva itself); an install over another screensaver chosen since
+# remembers that one instead, and an upgrade after it keeps it; the
+# uninstall gives it back.
 # Usage: package_upgrade_test.sh SETUP_EXE VERSION NOCTEVA_SCR NOCTEVA_DLL WINDOW_PROBE_EXE
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -21,6 +27,7 @@ PROBE=$5
 WIN='C:\Nocteva screensaver'
 OLD_VERSION=0.9.0
 OTHER_SAVER='C:\windows\system32\ssstars.scr'
+PREVIOUS_SAVER='C:\windows\system32\ssmystify.scr'
 
 # Settings as the host writes them: code page 932 key bytes, CRLF lines.
 write_settings() {
@@ -32,12 +39,24 @@ if ! prefix_begin C.UTF-8; then
   fail "a fresh private prefix"
   e2e_finish
 fi
+# remembered_is NAME SAVER ACTIVE: what the current user's install remembers.
+remembered_is() {
+  expect_eq "$1" "$2 $3" "$(reg_value "$PACKAGE_REMEMBERED_CURRENT_USER" SCRNSAVE.EXE) $(reg_value "$PACKAGE_REMEMBERED_CURRENT_USER" ScreenSaveActive)"
+}
+
 settings=$(wine_folder)/Nocteva.ini
 write_settings "$settings"
+wine_exec reg add "$PACKAGE_DESKTOP_KEY" /v SCRNSAVE.EXE /d "$PREVIOUS_SAVER" /f >/dev/null 2>&1
+wine_exec reg add "$PACKAGE_DESKTOP_KEY" /v ScreenSaveActive /d 0 /f >/dev/null 2>&1
 read -ra pieces <<<"/D=$WIN"
 run_setup "$SETUP" /S "${pieces[@]}"
 expect_eq "first install into '$WIN' succeeds" 0 "$SETUP_EXIT_CODE"
 dir=$(unix_path "$WIN")
+remembered_is "the first install remembers the screensaver it replaced, switched off" \
+  "$PREVIOUS_SAVER" 0
+run_setup "$SETUP" /S
+expect_eq "an upgrade while Nocteva is the screensaver succeeds" 0 "$SETUP_EXIT_CODE"
+remembered_is "that upgrade keeps the first remembered screensaver" "$PREVIOUS_SAVER" 0
 cp -- "$settings" "$dir/Nocteva.ini"
 # What an earlier version left: another renderer, its version in the list.
 printf 'an earlier Nocteva.dll\r\n' >"$dir/Nocteva.dll"
@@ -96,5 +115,16 @@ check "the shortcut is made again" test -f "$lnk"
 check "the Japanese-named shortcut of the earlier install is gone" test ! -e "$japanese_lnk"
 default=$(unix_path "$(win_cmd_echo '%LOCALAPPDATA%')\\Programs\\Nocteva")
 check "nothing went to the default folder" test ! -e "$default"
+remembered_is "the install over $OTHER_SAVER, chosen since, remembers that one" "$OTHER_SAVER" 1
+run_setup "$SETUP" /S
+expect_eq "another upgrade succeeds" 0 "$SETUP_EXIT_CODE"
+remembered_is "it keeps what was remembered, not Nocteva itself" "$OTHER_SAVER" 1
+if run_uninstaller "$dir"; then
+  pass "the silent uninstall ends"
+else
+  fail "the silent uninstall ends" "its copy still runs after 60 s"
+fi
+expect_eq "the uninstall gives back $OTHER_SAVER, switched on" "$OTHER_SAVER 1" \
+  "$(reg_value "$PACKAGE_DESKTOP_KEY" SCRNSAVE.EXE) $(reg_value "$PACKAGE_DESKTOP_KEY" ScreenSaveActive)"
 prefix_end
 e2e_finish

@@ -82,6 +82,14 @@
 //                               owner=HWND title=TEXT", then count=N and
 //                               foreground=HWND (the foreground window, of
 //                               whatever process)
+//   limited PROGRAM [ARG...]    runs PROGRAM as Windows runs an
+//                               administrator's program before it is given
+//                               the rights that UAC holds back: with this
+//                               process's token but the Administrators group
+//                               for deny only. The command line is PROGRAM
+//                               quoted, then the ARGs as they are, one blank
+//                               apart. Waits for it and prints exit_code=N
+//                               (its exit code is the probe's status too)
 //
 // The probe itself runs aware of the display scaling, per monitor, where
 // Windows knows of it: its rectangles are in the screen's real pixels
@@ -89,7 +97,8 @@
 //
 // Numbers on the command line are decimal or 0x-prefixed hexadecimal. A
 // TITLE of the form hwnd=NUMBER names the window with that handle instead,
-// for a window whose caption changes (found=0 once it is gone).
+// for a window whose caption changes or that shares its caption with
+// another (found=0 once it is gone).
 //
 // The "window" command gives the harness's own tests a program whose
 // behaviour is known: a plain GDI window of class "ProbeWindow", client area
@@ -147,7 +156,8 @@ int Usage() {
                "usage: window_probe find TITLE | send TITLE MSG WP LP [MS] | "
                "post TITLE MSG WP LP | cursor | screen | wave | tone MS | "
                "window TITLE [opts] | children TITLE | msgbox TITLE | codepage | foreground | "
-               "processes | count TITLE | monitors | modes | reset-mode | dpi TITLE | windows PID\n");
+               "processes | count TITLE | monitors | modes | reset-mode | dpi TITLE | windows PID | "
+               "limited PROGRAM [ARG...]\n");
   return 2;
 }
 
@@ -468,7 +478,14 @@ int Foreground() {
 }
 
 int MessageBoxText(const char* title) {
-  HWND box = FindWindowA("#32770", title);
+  long long handle = 0;
+  HWND box = nullptr;
+  if (std::strncmp(title, "hwnd=", 5) == 0 && ParseNumber(title + 5, &handle)) {
+    box = reinterpret_cast<HWND>(static_cast<UINT_PTR>(handle));
+    if (!IsWindow(box)) box = nullptr;
+  } else {
+    box = FindWindowA("#32770", title);
+  }
   PrintInt("found", box ? 1 : 0);
   if (!box) return 1;
   // Whether it was shown before anything else is read: then its buttons are
@@ -541,6 +558,58 @@ int Processes() {
                 entry.szExeFile);
   CloseHandle(snapshot);
   return 0;
+}
+
+// This process's token with the Administrators group for deny only, or
+// nullptr.
+HANDLE TokenWithoutAdministrators() {
+  HANDLE own = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(),
+                        TOKEN_DUPLICATE | TOKEN_QUERY | TOKEN_ASSIGN_PRIMARY, &own))
+    return nullptr;
+  SID_IDENTIFIER_AUTHORITY authority = SECURITY_NT_AUTHORITY;
+  PSID administrators = nullptr;
+  HANDLE limited = nullptr;
+  if (AllocateAndInitializeSid(&authority, 2, SECURITY_BUILTIN_DOMAIN_RID,
+                               DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0, 0, &administrators)) {
+    SID_AND_ATTRIBUTES denied = {administrators, 0};
+    if (!CreateRestrictedToken(own, 0, 1, &denied, 0, nullptr, 0, nullptr, &limited))
+      limited = nullptr;
+    FreeSid(administrators);
+  }
+  CloseHandle(own);
+  return limited;
+}
+
+int Limited(int argc, char** argv) {
+  std::string commandLine = std::string("\"") + argv[0] + "\"";
+  for (int i = 1; i < argc; ++i) commandLine += std::string(" ") + argv[i];
+  HANDLE token = TokenWithoutAdministrators();
+  if (!token) {
+    PrintInt("token_error", GetLastError());
+    return 1;
+  }
+  std::vector<char> line(commandLine.begin(), commandLine.end());
+  line.push_back('\0');
+  STARTUPINFOA startup;
+  std::memset(&startup, 0, sizeof startup);
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process;
+  std::memset(&process, 0, sizeof process);
+  if (!CreateProcessAsUserA(token, nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            nullptr, &startup, &process)) {
+    PrintInt("start_error", GetLastError());
+    CloseHandle(token);
+    return 1;
+  }
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD exitCode = 1;
+  GetExitCodeProcess(process.hProcess, &exitCode);
+  PrintInt("exit_code", exitCode);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  CloseHandle(token);
+  return static_cast<int>(exitCode);
 }
 
 BOOL CALLBACK PrintMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
@@ -852,6 +921,8 @@ int main(int argc, char** argv) {
     long long processId = 0;
     if (!ParseNumber(argv[2], &processId)) return Usage();
     status = Windows(processId);
+  } else if (command == "limited" && argc >= 3) {
+    status = Limited(argc - 2, argv + 2);
   } else if (command == "window" && argc >= 3) {
     status = Window(argv[2], argc - 3, argv + 3);
   } else {
