@@ -67,7 +67,7 @@ else
   wine_stop "$HOST_PID"
 fi
 check "the renderer's window is gone" x_window_gone "$RENDERER_TITLE" 5
-expect_eq "no renderer process is left" 0 "$(renderer_processes)"
+check "no renderer process is left" wait_no_renderer
 check "no picture of the renderer is left: the screen is the white desktop" wait_screen_white
 
 # What the platform leaves of the mode, for the record; then back to the

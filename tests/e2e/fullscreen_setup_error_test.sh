@@ -47,15 +47,6 @@ wait_log_line() {
   done
 }
 
-# Waits until no process runs Nocteva.dll (the host's renderer).
-wait_no_renderer() {
-  local deadline=$(($(date +%s%N) + 5000000000))
-  until [ "$(renderer_processes)" = 0 ]; do
-    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
-
 e2e_begin_fullscreen
 shots="$WINE_ENV_TMP/shots"
 mkdir -p "$shots"

@@ -215,7 +215,7 @@ for row in "${cases[@]}"; do
       fail "$name: the host ends after its renderer" "still running"
       wine_stop "$HOST_PID"
     fi
-    expect_eq "$name: no renderer process is left" 0 "$(renderer_processes)"
+    check "$name: no renderer process is left" wait_no_renderer
   fi
   if got=$(x_wait_monitors "$DESKTOP_MODE" 5); then
     pass "$name: X shows the monitor back at 1280x1024"

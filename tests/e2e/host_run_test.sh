@@ -67,6 +67,6 @@ for row in "${cases[@]}"; do
   x_hold_key "$RENDERER_XID" Escape || fail "$name: xdotool could focus the renderer"
   check "$name: Escape takes the renderer's window away" x_window_gone "$RENDERER_TITLE" 1
   expect_host_ends_after_escape "$name"
-  expect_eq "$name: no renderer process is left" 0 "$(renderer_processes)"
+  check "$name: no renderer process is left" wait_no_renderer
 done
 e2e_finish

@@ -54,6 +54,9 @@
 #   expect_host_ends_after_escape NAME  the host ends within about a second,
 #                              exit code 0
 #   renderer_processes         number of running processes named Nocteva.dll
+#   wait_no_renderer [SECONDS] 0 once no process runs Nocteva.dll (5 s unless
+#                              told): the host ends when the renderer's window
+#                              goes, its process may take a moment longer
 #   probe_window TITLE OPTS... starts window_probe's test window (see
 #                              window_probe.cpp) and waits until it is up;
 #                              sets PROBE_WINDOW_PID, PROBE_WINDOW_STDOUT,
@@ -340,6 +343,14 @@ expect_host_ends_after_escape() {
 
 renderer_processes() {
   probe processes | grep -ci '^process=[0-9]* nocteva\.dll$'
+}
+
+wait_no_renderer() {
+  local deadline=$(($(date +%s%N) + ${1:-5} * 1000000000))
+  until [ "$(renderer_processes)" = 0 ]; do
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
 }
 
 probe_window() {

@@ -218,7 +218,7 @@ for row in "${cases[@]}"; do
     check "$name: Escape takes the renderer's window away within two seconds" \
       x_window_gone "$RENDERER_TITLE" 2
     expect_host_ends_after_escape "$name"
-    expect_eq "$name: no renderer process is left" 0 "$(renderer_processes)"
+    check "$name: no renderer process is left" wait_no_renderer
   fi
   check "$name: the screen is again as before the run, white window included" \
     wait_screen_as "$shots/desktop.png"

@@ -142,7 +142,7 @@ for row in "${cases[@]}"; do
   else
     fail "$name: the music stops within about a second of the end"
   fi
-  expect_eq "$name: no renderer process is left" 0 "$(renderer_processes)"
+  check "$name: no renderer process is left" wait_no_renderer
   trace=$(mci_trace_commands "$HOST_STDERR")
   want=${sent//<open>/open \"$path\" type MPEGVideo Alias MP3Play}
   expect_eq "$name: the media commands the host sends, with their answer lengths" \

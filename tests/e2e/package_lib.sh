@@ -395,5 +395,5 @@ run_installed() {
     fail "$name: the installed Nocteva.scr ends after the Escape" "still running"
     wine_stop "$HOST_PID"
   fi
-  expect_eq "$name: no renderer process is left" 0 "$(renderer_processes)"
+  check "$name: no renderer process is left" wait_no_renderer
 }
