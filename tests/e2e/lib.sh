@@ -51,7 +51,7 @@
 #                              (empty when it saw nothing); 0 once PID ended
 #   abandon_run                ends a run the test cannot go on with: the host by
 #                              its pid, the renderer by a close request
-#   expect_host_ends_after_escape NAME  the host ends within about a second,
+#   expect_host_ends_after_escape NAME  the host ends after the Escape,
 #                              exit code 0
 #   renderer_processes         number of running processes named Nocteva.dll
 #   wait_no_renderer [SECONDS] 0 once no process runs Nocteva.dll (5 s unless
@@ -329,14 +329,17 @@ abandon_run() {
   probe_wait_gone "$RENDERER_TITLE" 5
 }
 
-# expect_host_ends_after_escape NAME: the host (HOST_PID) ends within about a
-# second of the Escape that ended its renderer, with exit code 0.
+# expect_host_ends_after_escape NAME: the host (HOST_PID) ends after the
+# Escape that ended its renderer, with exit code 0. Its watch sees the window
+# go within half a second and the host then stops its music; under Wine 10 on
+# a loaded machine closing an MP3 took over a second, so the bound of five
+# seconds only tells an end from none.
 expect_host_ends_after_escape() {
-  if wine_wait "$HOST_PID" 2; then
-    pass "$1: the host ends within about a second of the Escape"
+  if wine_wait "$HOST_PID" 5; then
+    pass "$1: the host ends after the Escape"
     expect_eq "$1: the host's exit code is 0" 0 "$WINE_EXIT_CODE"
   else
-    fail "$1: the host ends within about a second of the Escape" "still running"
+    fail "$1: the host ends after the Escape" "still running 5 s after it"
     wine_stop "$HOST_PID"
   fi
 }

@@ -203,20 +203,20 @@ for row in "${cases[@]}"; do
   fi
   x_hold_key "$RENDERER_XID" Escape || fail "$name: xdotool could focus the renderer"
   # Wine 10 takes the two windows away more slowly than Wine 8 (measured on
-  # this display: 0.3 to 0.5 s, up to 1.4 s on a loaded machine), so the
-  # bound here is two seconds; e2e.renderer_quit holds the one-second bound
-  # on one monitor.
+  # this display: 0.3 to 0.5 s, over 2 s on a loaded machine), so the bound
+  # here only tells an end from none; e2e.renderer_quit holds the one-second
+  # bound on one monitor.
   if [ "$program" = renderer ]; then
-    if wine_wait "$RENDERER_PID" 2; then
-      pass "$name: Escape ends the renderer within two seconds"
+    if wine_wait "$RENDERER_PID" 5; then
+      pass "$name: Escape ends the renderer within five seconds"
       expect_eq "$name: the renderer's exit code is 0" 0 "$WINE_EXIT_CODE"
     else
-      fail "$name: Escape ends the renderer within two seconds" "still running"
+      fail "$name: Escape ends the renderer within five seconds" "still running"
       wine_stop "$RENDERER_PID"
     fi
   else
-    check "$name: Escape takes the renderer's window away within two seconds" \
-      x_window_gone "$RENDERER_TITLE" 2
+    check "$name: Escape takes the renderer's window away within five seconds" \
+      x_window_gone "$RENDERER_TITLE" 5
     expect_host_ends_after_escape "$name"
     check "$name: no renderer process is left" wait_no_renderer
   fi
