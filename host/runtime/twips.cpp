@@ -30,6 +30,10 @@ int PixelsToTwips(int pixels, int dotsPerInch) {
   return NearestHalfUp(static_cast<int64_t>(pixels) * kTwipsPerInch, Dpi(dotsPerInch));
 }
 
+int TwipsToScreenPosition(int twips, int dotsPerInch) {
+  return static_cast<int>(static_cast<int64_t>(twips) * Dpi(dotsPerInch) / kTwipsPerInch);
+}
+
 PixelEdges TwipsBoxToPixels(int left, int top, int width, int height,
                             const ScreenDpi& dpi) {
   return PixelEdges{TwipsToPixels(left, dpi.x), TwipsToPixels(top, dpi.y),

@@ -26,6 +26,13 @@ constexpr int kPictureDotsPerInch = 96;
 int TwipsToPixels(int twips, int dotsPerInch);
 int PixelsToTwips(int pixels, int dotsPerInch);
 
+// A form's place on the screen in twips to the pixel it falls in
+// (twips * dpi / 1440, truncated toward 0). A form's size follows the rule
+// above; its place on the screen is the one number that is not a length: a
+// dialog centred in twips lands on the pixel its place truncates to, as it
+// always has (on a 1280 x 1024 screen 249.67 pixels down is 249, not 250).
+int TwipsToScreenPosition(int twips, int dotsPerInch);
+
 // A rectangle's pixel edges, right and bottom exclusive.
 struct PixelEdges {
   int left, top, right, bottom;

@@ -184,9 +184,9 @@ void Form::PaintClient(HDC dc) {
 }
 
 void Form::Move(int leftTwips, int topTwips, int widthTwips, int heightTwips) {
-  const PixelEdges box =
-      TwipsBoxToPixels(leftTwips, topTwips, widthTwips, heightTwips, ScreenDotsPerInch());
-  MovePixels(box.left, box.top, box.Width(), box.Height());
+  const ScreenDpi dpi = ScreenDotsPerInch();
+  MovePixels(TwipsToScreenPosition(leftTwips, dpi.x), TwipsToScreenPosition(topTwips, dpi.y),
+             TwipsToPixels(widthTwips, dpi.x), TwipsToPixels(heightTwips, dpi.y));
 }
 
 void Form::MovePixels(int left, int top, int width, int height) {

@@ -50,6 +50,20 @@ TEST(Twips, PixelsBackToTwips) {
   EXPECT_EQ(PixelsToTwips(12, 0), 180);
 }
 
+// A form's place truncates to its pixel: the settings dialog a third down a
+// 1280 x 1024 screen (3745 twips, 249.67 pixels) sits at 249, as it always
+// has; places left of the screen truncate toward 0.
+TEST(Twips, ScreenPositionsTruncate) {
+  EXPECT_EQ(TwipsToScreenPosition(3745, 96), 249);
+  EXPECT_EQ(TwipsToPixels(3745, 96), 250);
+  EXPECT_EQ(TwipsToScreenPosition(5835, 96), 389);
+  EXPECT_EQ(TwipsToScreenPosition(3745, 120), 312);  // 312.08
+  EXPECT_EQ(TwipsToScreenPosition(3745, 144), 374);  // 374.5
+  EXPECT_EQ(TwipsToScreenPosition(-14, 96), 0);
+  EXPECT_EQ(TwipsToScreenPosition(-15, 96), -1);
+  EXPECT_EQ(TwipsToScreenPosition(3745, 0), 249);
+}
+
 // Edges, not sizes: rectangles that meet in twips meet in pixels, and one
 // that moves keeps its size.
 TEST(Twips, RectanglesConvertTheirEdges) {
