@@ -100,6 +100,19 @@ wait_question() {
   return 1
 }
 
+# The X id of the uninstaller's message box, once X shows it: a visible
+# window with the uninstaller's caption other than its own window MAIN.
+question_xid() {
+  local main=$1 deadline xid
+  deadline=$(($(date +%s%N) + $2 * 1000000000))
+  while [ "$(date +%s%N)" -lt "$deadline" ]; do
+    xid=$(xdotool search --onlyvisible --name '^Nocteva Uninstall' 2>/dev/null | grep -vx "$main" | head -n1)
+    [ -n "$xid" ] && { echo "$xid"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+
 # KEY is missing where reg query reads the current user's
 # Software\Microsoft\Windows\CurrentVersion (a fresh prefix has no
 # Uninstall key under it).
@@ -299,11 +312,14 @@ if [ "$ARCH" = win32 ]; then
     x_hold_key "$xid" Return || fail "$name: xdotool could focus the uninstaller"
     if box=$(wait_question "$DELETE_SETTINGS" 30); then
       pass "$name: it asks '$DELETE_SETTINGS'"
-      for _ in $(seq 50); do
-        [ "$(kv foreground "$(probe msgbox "hwnd=$box")")" = 1 ] && break
-        sleep 0.1
-      done
-      hold_keys y
+      # Y goes to the box's own X window: under Wine 10 the X focus may
+      # still be on the uninstaller's window when Windows already has the
+      # box in front.
+      if boxxid=$(question_xid "$xid" 10); then
+        x_hold_key "$boxxid" y || fail "$name: xdotool could focus the question"
+      else
+        fail "$name: X shows the question's window"
+      fi
       check "$name: Y answers the question" probe_wait_gone "hwnd=$box" 10
     else
       fail "$name: it asks '$DELETE_SETTINGS'"
