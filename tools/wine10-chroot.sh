@@ -31,7 +31,8 @@ chroot_dir="$build/wine10-chroot"
 suite=trixie
 
 # What the Windows tier needs inside, as tools/install-deps.sh names it on
-# the host: Wine with its 32-bit half, 32-bit Mesa and GStreamer, the X
+# the host: Wine with its 32-bit half (and its 64-bit one, for the install on
+# 64-bit Windows), 32-bit Mesa and GStreamer, the X
 # servers and X tools of the harness (Xvfb; Xorg with the dummy driver for
 # the two-monitor and full-screen displays, with 32-bit XRandR), the sound
 # server of the music tests, the sound tools, the Japanese font and locale,
@@ -43,7 +44,7 @@ suite=trixie
 # window is in front spins in its message loop as Wine asks for the clip
 # again and again.
 packages=(
-  wine wine32:i386
+  wine wine32:i386 wine64
   libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386
   gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386
   xvfb xdotool x11-utils x11-xserver-utils imagemagick x11-apps

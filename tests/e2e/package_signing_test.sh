@@ -25,6 +25,14 @@ PROBE=$2
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 PUBLISHER_CN="Nocteva test publisher"
 
+# The test builds the release itself (the cross compiler, NSIS,
+# osslsigncode, openssl), which the Wine 10 tier's chroot does not hold:
+# there it stops before it starts. Under Wine 8 it builds, signs, installs
+# and verifies the release.
+if [ "$(wine_major)" -ge 10 ]; then
+  e2e_skip "the release build's tools are not in the Wine 10 chroot; Wine 8's tier builds, signs and installs the release"
+fi
+
 commit=$(git -C "$ROOT" rev-parse --verify HEAD)
 commit_time=$(git -C "$ROOT" log -1 --format=%ct "$commit")
 work=$(mktemp -d "${TMPDIR:-/tmp}/nocteva-signing.XXXXXX")
