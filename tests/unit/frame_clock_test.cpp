@@ -1,7 +1,7 @@
 // The frame clock over stub time sources (both reading paths, the float
 // rounding of the previous reading, the first frame, a minute of frames) and
 // the process-wide clock over the platform's time source.
-#include "frame_clock.h"
+#include "core/frame_clock.h"
 
 #include <gtest/gtest.h>
 

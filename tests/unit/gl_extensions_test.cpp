@@ -1,5 +1,5 @@
 // Whether an extension string offers an extension: whole names only.
-#include "gl_extensions.h"
+#include "core/gl_extensions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The key table: press and release per virtual-key code, codes outside the
 // table ignored rather than written past its end.
-#include "key_table.h"
+#include "core/key_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The mesh and its geometry: array management, the sphere's vertex and index
 // order, the noise and the displaced net that the renderer draws.
-#include "mesh.h"
+#include "core/mesh.h"
 
 #include <gtest/gtest.h>
 

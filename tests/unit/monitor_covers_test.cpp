@@ -2,7 +2,7 @@
 // rectangles and the renderer's window: full screen, the window's own
 // monitor never does, every other one does, once; windowed, every monitor
 // does, the window's own too.
-#include "monitor_covers.h"
+#include "core/monitor_covers.h"
 
 #include <gtest/gtest.h>
 

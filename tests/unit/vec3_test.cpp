@@ -1,5 +1,5 @@
 // Vec3: a new vector is zero and the two operations work per component.
-#include "vec3.h"
+#include "core/vec3.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "recording_window_api.h"
-#include "win32_renderer_main.h"
-#include "win32_window_proc.h"
+#include "win32/win32_renderer_main.h"
+#include "win32/win32_window_proc.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <vector>
 
-#include "key_table.h"
-#include "win32_monitor_covers.h"
-#include "win32_window_proc.h"
+#include "core/key_table.h"
+#include "win32/win32_monitor_covers.h"
+#include "win32/win32_window_proc.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "x11_fps_counter.h"
-#include "x11_hack_options.h"
+#include "x11/fps_counter.h"
+#include "x11/hack_options.h"
 
 namespace {
 
