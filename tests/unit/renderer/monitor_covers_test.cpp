@@ -25,6 +25,10 @@ const ScreenRect kRight{1024, 0, 2304, 1024};
 const ScreenRect kBigPrimary{0, 0, 1280, 1024};
 const ScreenRect kSecond{1280, 0, 2304, 768};
 const ScreenRect kLeft{-1600, -200, 0, 1000};
+// 65536 x 65536 pixels, 2^32, which 32 bits would count as none, and a
+// small monitor beside it.
+const ScreenRect kHuge{0, 0, 65536, 65536};
+const ScreenRect kBesideHuge{65536, 0, 66536, 1000};
 
 constexpr RendererWindowKind kFull = RendererWindowKind::kFullScreen;
 constexpr RendererWindowKind kWindowed = RendererWindowKind::kWindowed;
@@ -41,15 +45,15 @@ struct CoverCase {
 
 void PrintTo(const CoverCase& c, std::ostream* out) { *out << c.name; }
 
-class MonitorsToCoverTest : public testing::TestWithParam<CoverCase> {};
+class CoverChoice : public testing::TestWithParam<CoverCase> {};
 
-TEST_P(MonitorsToCoverTest, CoversEveryMonitorButAFullScreenWindowsOwn) {
+TEST_P(CoverChoice, CoversEveryMonitorButAFullScreenWindowsOwn) {
   const CoverCase& c = GetParam();
   EXPECT_EQ(MonitorsToCover(c.monitors, c.window, c.kind), c.covered);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Layouts, MonitorsToCoverTest,
+    Layouts, CoverChoice,
     testing::Values(
         CoverCase{"OneMonitorFullScreen", {kPrimary}, kPrimary, kFull, {}},
         CoverCase{"NoMonitors", {}, kPrimary, kFull, {}},
@@ -92,18 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
                   kFull, {}},
         CoverCase{"EmptyMonitorsAreSkippedWindowed",
                   {kBigPrimary, {1280, 0, 1280, 768}}, kCentred, kWindowed,
-                  {kBigPrimary}}),
+                  {kBigPrimary}},
+        // The shared area of the huge monitor does not overflow: the larger
+        // part still wins.
+        CoverCase{"CountsLargeSharedAreasWithoutOverflow", {kBesideHuge, kHuge},
+                  {0, 0, 66536, 65536}, kFull, {kBesideHuge}}),
     [](const testing::TestParamInfo<CoverCase>& info) {
       return std::string(info.param.name);
     });
-
-// 65536 x 65536 shared pixels are 2^32, which 32 bits would count as none;
-// the larger part still wins.
-TEST(MonitorsToCover, CountsLargeSharedAreasWithoutOverflow) {
-  const ScreenRect huge{0, 0, 65536, 65536};
-  const ScreenRect small{65536, 0, 66536, 1000};
-  const ScreenRect window{0, 0, 66536, 65536};
-  EXPECT_EQ(MonitorsToCover({small, huge}, window, kFull), Rects{small});
-}
 
 }  // namespace

@@ -48,7 +48,7 @@ void** ImportSlot(void* function) {
   return nullptr;
 }
 
-class RendererWindowProcTest : public testing::Test {
+class WindowProc : public testing::Test {
  protected:
   void SetUp() override {
     real_ = reinterpret_cast<void*>(
@@ -103,7 +103,7 @@ class RendererWindowProcTest : public testing::Test {
   void** slot_ = nullptr;
 };
 
-TEST_F(RendererWindowProcTest, SwallowsExactlyTheScreenSaveAndMonitorPowerCommands) {
+TEST_F(WindowProc, SwallowsExactlyTheScreenSaveAndMonitorPowerCommands) {
   struct Command {
     WPARAM wParam;
     bool swallowed;
@@ -122,7 +122,7 @@ TEST_F(RendererWindowProcTest, SwallowsExactlyTheScreenSaveAndMonitorPowerComman
   }
 }
 
-TEST_F(RendererWindowProcTest, KeysDownAndUpAreRecordedAndPassedOn) {
+TEST_F(WindowProc, KeysDownAndUpAreRecordedAndPassedOn) {
   EXPECT_EQ(Send(WM_KEYDOWN, VK_ESCAPE), kDefaultAnswer);
   EXPECT_TRUE(keys_.IsDown(VK_ESCAPE));
   EXPECT_TRUE(ReachedDefault(WM_KEYDOWN, VK_ESCAPE));
@@ -132,7 +132,7 @@ TEST_F(RendererWindowProcTest, KeysDownAndUpAreRecordedAndPassedOn) {
   EXPECT_TRUE(ReachedDefault(WM_KEYUP, VK_ESCAPE));
 }
 
-TEST_F(RendererWindowProcTest, SystemKeysAreNotRecorded) {
+TEST_F(WindowProc, SystemKeysAreNotRecorded) {
   EXPECT_EQ(Send(WM_SYSKEYDOWN, VK_ESCAPE), kDefaultAnswer);
   EXPECT_EQ(Send(WM_SYSKEYDOWN, VK_F10), kDefaultAnswer);
   EXPECT_FALSE(keys_.IsDown(VK_ESCAPE));
@@ -140,7 +140,7 @@ TEST_F(RendererWindowProcTest, SystemKeysAreNotRecorded) {
   EXPECT_TRUE(ReachedDefault(WM_SYSKEYDOWN, VK_ESCAPE));
 }
 
-TEST_F(RendererWindowProcTest, CloseRequestPostsQuitToTheWindowAndIsPassedOn) {
+TEST_F(WindowProc, CloseRequestPostsQuitToTheWindowAndIsPassedOn) {
   EXPECT_EQ(Send(WM_CLOSE, 0), kDefaultAnswer);
   EXPECT_TRUE(ReachedDefault(WM_CLOSE, 0));
 
@@ -151,7 +151,7 @@ TEST_F(RendererWindowProcTest, CloseRequestPostsQuitToTheWindowAndIsPassedOn) {
   EXPECT_EQ(quit.lParam, 0);
 }
 
-TEST_F(RendererWindowProcTest, SizeAndOtherMessagesGetDefaultProcessing) {
+TEST_F(WindowProc, SizeAndOtherMessagesGetDefaultProcessing) {
   EXPECT_EQ(Send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(640, 0)), kDefaultAnswer);
   EXPECT_EQ(Send(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5)), kDefaultAnswer);
   EXPECT_TRUE(ReachedDefault(WM_SIZE, SIZE_RESTORED));
@@ -160,14 +160,14 @@ TEST_F(RendererWindowProcTest, SizeAndOtherMessagesGetDefaultProcessing) {
 
 // With no covers attached (before they are made, after they are gone) a
 // display change only gets default processing.
-TEST_F(RendererWindowProcTest, DisplayChangeWithoutCoversGetsDefaultProcessing) {
+TEST_F(WindowProc, DisplayChangeWithoutCoversGetsDefaultProcessing) {
   EXPECT_EQ(Send(WM_DISPLAYCHANGE, 16, MAKELPARAM(1024, 768)), kDefaultAnswer);
   EXPECT_TRUE(ReachedDefault(WM_DISPLAYCHANGE, 16));
 }
 
 // A click on a cover neither activates it nor reaches anything else; a close
 // request leaves it standing. Everything else is default processing.
-TEST_F(RendererWindowProcTest, CoverNeverActivatesAndIgnoresCloseRequests) {
+TEST_F(WindowProc, CoverNeverActivatesAndIgnoresCloseRequests) {
   EXPECT_EQ(SendToCover(WM_MOUSEACTIVATE, 0, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
             MA_NOACTIVATE);
   EXPECT_FALSE(ReachedDefault(WM_MOUSEACTIVATE, 0));
