@@ -92,9 +92,10 @@ RenderWindow::RenderWindow(const WindowApi& api, WNDPROC windowProc,
     if (!api_.wglMakeCurrent(deviceContext_, renderingContext_))
       Fail("Select Contexts failed");
   } catch (const SetupError&) {
-    ReleasePartial();
+    Release();
     throw;
   }
+  setUpComplete_ = true;
 
   // The context is current: from the first frame on, one frame per refresh
   // where the driver can do it.
@@ -107,24 +108,24 @@ RenderWindow::RenderWindow(const WindowApi& api, WNDPROC windowProc,
   if (displayModeChanged_) api_.ShowCursor(FALSE);
 }
 
-void RenderWindow::ReleasePartial() {
+void RenderWindow::Release() {
+  if (setUpComplete_) {
+    // The desktop comes back before the window goes. Both calls are made in
+    // windowed mode too, where they leave the desktop as it was.
+    api_.ShowCursor(TRUE);
+    api_.ChangeDisplaySettingsA(nullptr, 0);
+    api_.wglMakeCurrent(nullptr, nullptr);
+  }
   if (renderingContext_) api_.wglDeleteContext(renderingContext_);
   if (deviceContext_) api_.ReleaseDC(window_, deviceContext_);
   if (window_) api_.DestroyWindow(window_);
-  if (displayModeChanged_) api_.ChangeDisplaySettingsA(nullptr, 0);
+  // A failed set-up gives the display mode back in its place among the
+  // others, newest first.
+  if (!setUpComplete_ && displayModeChanged_)
+    api_.ChangeDisplaySettingsA(nullptr, 0);
   if (classRegistered_) api_.UnregisterClassA(kClassName, instance_);
 }
 
-RenderWindow::~RenderWindow() {
-  // Unconditional: whether full screen took effect is not remembered for
-  // teardown, and both calls leave a windowed desktop as it was.
-  api_.ShowCursor(TRUE);
-  api_.ChangeDisplaySettingsA(nullptr, 0);
-  api_.wglMakeCurrent(nullptr, nullptr);
-  api_.wglDeleteContext(renderingContext_);
-  api_.ReleaseDC(window_, deviceContext_);
-  api_.DestroyWindow(window_);
-  api_.UnregisterClassA(kClassName, instance_);
-}
+RenderWindow::~RenderWindow() { Release(); }
 
 void RenderWindow::SwapBuffers() { api_.SwapBuffers(deviceContext_); }

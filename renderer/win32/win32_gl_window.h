@@ -5,11 +5,12 @@
 // display mode when asked (falling back to a centred window when the mode is
 // refused), creates and shows the window, sets up the pixel format and the
 // context, asks for one frame per refresh where the driver offers it
-// (win32_swap_interval.h) and sets the projection. A failing step throws SetupError with its
-// message; before it does, everything acquired so far is given back, so the
-// user never sees the error behind a changed display mode or a dead window.
-// The destructor shows the cursor, resets the display mode and releases
-// context, device context, window and class in that order.
+// (win32_swap_interval.h) and sets the projection. A failing step throws
+// SetupError with its message; before it does, everything acquired so far is
+// given back, newest first, so the user never sees the error behind a
+// changed display mode or a dead window. The destructor shows the cursor,
+// resets the display mode and releases context, device context, window and
+// class in that order. Both go through the one teardown, Release().
 #pragma once
 
 #include <windows.h>
@@ -39,11 +40,17 @@ class RenderWindow {
   bool FullScreen() const { return displayModeChanged_; }
 
  private:
-  // Gives back what the constructor acquired so far, newest first.
-  void ReleasePartial();
+  // Gives back what the window holds. After a complete set-up: the cursor
+  // shown and the display mode reset (both whether or not full screen took
+  // effect), the context made not current, then context, device context,
+  // window and class. After a failed step, only what it acquired, newest
+  // first: context, device context, window, the changed display mode, class.
+  void Release();
 
   const WindowApi& api_;
   HINSTANCE instance_ = nullptr;
+  // Every step of the set-up succeeded: the context is current.
+  bool setUpComplete_ = false;
   bool classRegistered_ = false;
   bool displayModeChanged_ = false;
   HWND window_ = nullptr;

@@ -232,6 +232,8 @@ struct SetupFailure {
   const char* name;
   FailingStep step;
   const char* text;
+  const char* call;  // the failing call as the log shows it
+  Log undone;        // what is given back after it, before the box
 };
 
 // The step that fails and its text, where GoogleTest would print the
@@ -275,22 +277,43 @@ TEST_P(RendererSetupFailure, ShowsItsTextAfterUndoingThePartialSetup) {
   EXPECT_EQ(Count(r.log, "ShowWindow(5)"), 0);
   EXPECT_EQ(Count(r.log, "ShowCursor(0)"), 0);
   EXPECT_EQ(r.log.back(), "MessageBoxA");
+  // Given back newest first, from the failing call to the box.
+  Log tail = {GetParam().call};
+  tail.insert(tail.end(), GetParam().undone.begin(), GetParam().undone.end());
+  tail.push_back("MessageBoxA");
+  EXPECT_EQ(From(r.log, GetParam().call), tail);
 }
+
+// What a failure after each step has to give back: the changed display mode
+// between the window and the class.
+const Log kUndoWindow = {"DestroyWindow(GLWindow)", "ChangeDisplaySettingsA(null,0)",
+                         "UnregisterClassA(GLWindow)"};
+const Log kUndoDeviceContext = {"ReleaseDC", "DestroyWindow(GLWindow)",
+                                "ChangeDisplaySettingsA(null,0)",
+                                "UnregisterClassA(GLWindow)"};
+const Log kUndoContext = {"wglDeleteContext", "ReleaseDC", "DestroyWindow(GLWindow)",
+                          "ChangeDisplaySettingsA(null,0)",
+                          "UnregisterClassA(GLWindow)"};
 
 INSTANTIATE_TEST_SUITE_P(
     EachStep, RendererSetupFailure,
     testing::Values(
         SetupFailure{"RegisterClass", FailingStep::kRegisterClass,
-                     "Register window class failed"},
-        SetupFailure{"CreateWindow", FailingStep::kCreateWindow, "Create window failed"},
-        SetupFailure{"GetDC", FailingStep::kGetDC, "Create DC failed"},
+                     "Register window class failed", "RegisterClassA(GLWindow)", {}},
+        SetupFailure{"CreateWindow", FailingStep::kCreateWindow, "Create window failed",
+                     "CreateWindowExA(GLWindow)",
+                     {"ChangeDisplaySettingsA(null,0)", "UnregisterClassA(GLWindow)"}},
+        SetupFailure{"GetDC", FailingStep::kGetDC, "Create DC failed", "GetDC",
+                     kUndoWindow},
         SetupFailure{"ChoosePixelFormat", FailingStep::kChoosePixelFormat,
-                     "No suitable pixel format found"},
+                     "No suitable pixel format found", "ChoosePixelFormat",
+                     kUndoDeviceContext},
         SetupFailure{"SetPixelFormat", FailingStep::kSetPixelFormat,
-                     "Set pixelformat failed"},
+                     "Set pixelformat failed", "SetPixelFormat", kUndoDeviceContext},
         SetupFailure{"CreateContext", FailingStep::kCreateContext,
-                     "Create GL Context failed"},
-        SetupFailure{"MakeCurrent", FailingStep::kMakeCurrent, "Select Contexts failed"}),
+                     "Create GL Context failed", "wglCreateContext", kUndoDeviceContext},
+        SetupFailure{"MakeCurrent", FailingStep::kMakeCurrent, "Select Contexts failed",
+                     "wglMakeCurrent(context)", kUndoContext}),
     [](const testing::TestParamInfo<SetupFailure>& info) {
       return std::string(info.param.name);
     });
