@@ -9,8 +9,9 @@
 // SetupError with its message; before it does, everything acquired so far is
 // given back, newest first, so the user never sees the error behind a
 // changed display mode or a dead window. The destructor shows the cursor,
-// resets the display mode and releases context, device context, window and
-// class in that order. Both go through the one teardown, Release().
+// resets the display mode, makes the context not current and releases
+// context, device context, window and class in that order. Both go through
+// the one teardown, Release().
 #pragma once
 
 #include <windows.h>
