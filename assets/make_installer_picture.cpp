@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "net_scene.h"
+#include "core/net_scene.h"
+#include "core/projection.h"
+#include "core/renderer_settings.h"
 #include "pbuffer_context.h"
-#include "projection.h"
-#include "renderer_settings.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "key_table.h"
-#include "net_scene.h"
-#include "win32_gl_window.h"
-#include "win32_window_api.h"
-#include "win32_window_proc.h"
+#include "core/key_table.h"
+#include "core/net_scene.h"
+#include "win32/win32_gl_window.h"
+#include "win32/win32_window_api.h"
+#include "win32/win32_window_proc.h"
 
 // Every malloc, calloc and realloc of the statically linked code is routed
 // through these counters by the linker (--wrap); operator new ends up here too.

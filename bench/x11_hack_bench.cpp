@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "x11_hack_loop.h"
-#include "x11_hack_window.h"
+#include "x11/x11_hack_loop.h"
+#include "x11/x11_hack_window.h"
 
 namespace {
 

@@ -100,7 +100,7 @@ awk -v h="$host_median" -v f="$floor_median" \
 native="$WINE_ENV_BUILD/native"
 cmake -S . -B "$native" >/dev/null
 cmake --build "$native" -j"$(nproc)" --target nocteva nocteva_hack_bench >/dev/null
-"$native/renderer/nocteva_hack_bench"
+"$native/bench/nocteva_hack_bench"
 
 "$native/bin/nocteva" </dev/null 8>&- 9>&- &
 hack=$!

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "win32_window_api.h"
+#include "win32/win32_window_api.h"
 
 enum class FailingStep {
   kNone,

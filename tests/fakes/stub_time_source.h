@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "frame_clock.h"
+#include "core/frame_clock.h"
 
 class StubTimeSource final : public TimeSource {
  public:

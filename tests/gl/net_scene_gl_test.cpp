@@ -1,7 +1,7 @@
 // The net scene drawn into the offscreen context: what a viewer sees, that a
 // picture depends on its time alone, the matrices and the GL state left
 // behind, and the net's build and teardown.
-#include "net_scene.h"
+#include "core/net_scene.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -12,9 +12,9 @@
 #include <tuple>
 
 #include "array_allocation_counter.h"
-#include "frame_clock.h"
+#include "core/frame_clock.h"
+#include "core/projection.h"
 #include "offscreen_context.h"
-#include "projection.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // SetProjection: viewport, 60-degree perspective and the model-view matrix
 // left current and cleared, also for a window of height 0.
-#include "projection.h"
+#include "core/projection.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

@@ -16,9 +16,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "net_scene.h"
+#include "core/net_scene.h"
+#include "core/projection.h"
 #include "offscreen_context.h"
-#include "projection.h"
 
 int main(int argc, char** argv) {
   if (argc != 5) {

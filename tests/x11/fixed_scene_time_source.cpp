@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "frame_clock.h"
+#include "core/frame_clock.h"
 
 namespace {
 

@@ -27,13 +27,13 @@
 #include <utility>
 #include <vector>
 
-#include "net_scene.h"
+#include "core/net_scene.h"
 #include "own_code_allocations.h"
-#include "x11_fps_overlay.h"
-#include "x11_hack_loop.h"
-#include "x11_hack_program.h"
-#include "x11_hack_window.h"
-#include "x11_stop_signals.h"
+#include "x11/hack_program.h"
+#include "x11/stop_signals.h"
+#include "x11/x11_fps_overlay.h"
+#include "x11/x11_hack_loop.h"
+#include "x11/x11_hack_window.h"
 
 namespace {
 

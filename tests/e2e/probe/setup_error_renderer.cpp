@@ -19,8 +19,8 @@
 #include <cstring>
 #include <string>
 
-#include "win32_renderer_main.h"
-#include "win32_window_api.h"
+#include "win32/win32_renderer_main.h"
+#include "win32/win32_window_api.h"
 
 namespace {
 

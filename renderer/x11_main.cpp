@@ -1,4 +1,0 @@
-// Entry point of the XScreenSaver hack nocteva.
-#include "x11_hack_program.h"
-
-int main(int argc, char** argv) { return RunHack(argc, argv); }
