@@ -162,13 +162,13 @@ TEST_F(SettingsFormTest, IsTheCaptionedFixedWindowAtItsPlace) {
   EXPECT_GT(r.bottom - r.top, client.bottom);  // a caption and a frame
 
   // Placed by the outer size: (screen - form) \ 2, (screen - form) \ 3, in
-  // twips, then to the nearest pixel by the runtime's rule.
+  // twips, then to the pixel that place falls in (the twips truncated).
   const int outerW = (r.right - r.left) * kTwips;
   const int outerH = (r.bottom - r.top) * kTwips;
   const int screenW = GetSystemMetrics(SM_CXSCREEN) * kTwips;
   const int screenH = GetSystemMetrics(SM_CYSCREEN) * kTwips;
-  EXPECT_EQ(TwipsToPixels((screenW - outerW) / 2, 96), r.left);
-  EXPECT_EQ(TwipsToPixels((screenH - outerH) / 3, 96), r.top);
+  EXPECT_EQ((screenW - outerW) / 2 / kTwips, r.left);
+  EXPECT_EQ((screenH - outerH) / 3 / kTwips, r.top);
 }
 
 TEST_F(SettingsFormTest, ControlsSitAtTheirTwipsPlaces) {

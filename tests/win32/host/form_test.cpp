@@ -279,13 +279,12 @@ TEST(FormGeometry, MoveTakesTwipsAtTheScreensDotsPerInch) {
   EXPECT_EQ(rect.top, 40);
   EXPECT_EQ(rect.right - rect.left, 250);
   EXPECT_EQ(rect.bottom - rect.top, 180);
-  // Twips between pixels go to the nearest one, edge by edge: a third of
-  // a pixel on, then two thirds, both short of the next pixel's half and
-  // past it.
+  // A place between pixels is the pixel it falls in, a third of a pixel on
+  // as two thirds (the size keeps its pixels).
   form.Move(30 * x + x / 3, 40 * y + 2 * y / 3, 250 * x, 180 * y);
   GetWindowRect(form.Handle(), &rect);
   EXPECT_EQ(rect.left, 30);
-  EXPECT_EQ(rect.top, 41);
+  EXPECT_EQ(rect.top, 40);
   EXPECT_EQ(rect.right - rect.left, 250);
   EXPECT_EQ(rect.bottom - rect.top, 180);
 
