@@ -87,6 +87,8 @@
 
 # shellcheck source=../../tools/wine-env.sh
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/tools/wine-env.sh"
+# shellcheck source=image.sh
+source "$WINE_ENV_ROOT/tests/e2e/image.sh"
 
 # The test's name (set by CTest, which runs some scripts as two tests), else
 # the script's.
@@ -449,7 +451,7 @@ windows_modes() {
 
 renderer_unix_pids() {
   local pid
-  for pid in $(_wine_env_prefix_procs "$WINEPREFIX"); do
+  for pid in $(wine_env_prefix_procs "$WINEPREFIX"); do
     tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -qi 'nocteva\.dll' && echo "$pid"
   done
 }
