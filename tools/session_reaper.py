@@ -383,7 +383,12 @@ def reap(build, held, system, tmpdir):
             text = system.read(path)
             if text is None:
                 continue
-            reap_record(path, parse_record(text), system, build, held, tmpdir)
+            # Each record is best effort (a process or a file may be gone
+            # already); the next one is reaped all the same.
+            try:
+                reap_record(path, parse_record(text), system, build, held, tmpdir)
+            except OSError as e:
+                system.say("reaping %s: %s" % (name, e))
     finally:
         lock.close()
 

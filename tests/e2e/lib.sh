@@ -1,7 +1,8 @@
 # shellcheck shell=bash
-# Shared by the end-to-end scripts: the Wine harness, a few assertions that
-# say what failed, and the script's verdict, which ctest sees as the exit
-# code (0 when every check passed).
+# Shared by the end-to-end scripts: the Wine harness, the image statistics
+# of screenshots (image.sh), a few assertions that say what failed, and the
+# script's verdict, which ctest sees as the exit code (0 when every check
+# passed).
 #
 #   check DESC CMD...          passes when CMD succeeds
 #   expect_eq DESC WANT GOT    string equality
