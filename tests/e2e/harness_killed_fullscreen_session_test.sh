@@ -80,7 +80,7 @@ check "the reap ends the Xorg" gone "$xorg"
 check "the reap ends the wineserver" gone "$(v server)"
 check "the reap ends the Wine program" gone "$(v window)"
 expect_eq "no Wine process of the full-screen prefix is left" "" \
-  "$(_wine_env_prefix_procs "$(v prefix)")"
+  "$(wine_env_prefix_procs "$(v prefix)")"
 check "the Xorg's lock file is gone" test ! -e "/tmp/.X$display-lock"
 check "the Xorg's socket is gone" test ! -e "/tmp/.X11-unix/X$display"
 check "the session's temporary folder is gone" test ! -e "$(v tmp)"

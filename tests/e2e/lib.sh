@@ -1,7 +1,8 @@
 # shellcheck shell=bash
-# Shared by the end-to-end scripts: the Wine harness, a few assertions that
-# say what failed, and the script's verdict, which ctest sees as the exit
-# code (0 when every check passed).
+# Shared by the end-to-end scripts: the Wine harness, the image statistics
+# of screenshots (image.sh), a few assertions that say what failed, and the
+# script's verdict, which ctest sees as the exit code (0 when every check
+# passed).
 #
 #   check DESC CMD...          passes when CMD succeeds
 #   expect_eq DESC WANT GOT    string equality
@@ -90,6 +91,8 @@
 
 # shellcheck source=../../tools/wine-env.sh
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/tools/wine-env.sh"
+# shellcheck source=image.sh
+source "$WINE_ENV_ROOT/tests/e2e/image.sh"
 
 # The test's name (set by CTest, which runs some scripts as two tests), else
 # the script's.
@@ -463,7 +466,7 @@ windows_modes() {
 
 renderer_unix_pids() {
   local pid
-  for pid in $(_wine_env_prefix_procs "$WINEPREFIX"); do
+  for pid in $(wine_env_prefix_procs "$WINEPREFIX"); do
     tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -qi 'nocteva\.dll' && echo "$pid"
   done
 }

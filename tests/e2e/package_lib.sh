@@ -165,11 +165,8 @@ prefix_begin() {
 prefix_end() {
   [ -n "$_package_prefix" ] || return 0
   # Every program of the private prefix first, then its server.
-  WINEPREFIX=$_package_prefix wineserver -k </dev/null >/dev/null 2>&1 7>&- 8>&- 9>&-
-  if [ -n "$_package_server_pid" ]; then
-    wine_wait "$_package_server_pid" 10 || wine_stop "$_package_server_pid"
-    _package_server_pid=
-  fi
+  WINEPREFIX=$_package_prefix wineserver_stop "$_package_server_pid" 10
+  _package_server_pid=
   rm -rf "$_package_prefix"
   rmdir "$(dirname "$_package_prefix")" 2>/dev/null
   _package_prefix=

@@ -48,9 +48,9 @@ x11_begin() {
 x11_cleanup_dir() { _x11_dirs+=("$1"); }
 
 hack_start() {
-  _wine_env_seq=$((_wine_env_seq + 1))
-  HACK_STDOUT="$WINE_ENV_TMP/logs/hack-$_wine_env_seq.stdout"
-  HACK_STDERR="$WINE_ENV_TMP/logs/hack-$_wine_env_seq.stderr"
+  wine_env_log_stem hack
+  HACK_STDOUT="$WINE_LOG_STEM.stdout"
+  HACK_STDERR="$WINE_LOG_STEM.stderr"
   "$@" </dev/null >"$HACK_STDOUT" 2>"$HACK_STDERR" 8>&- 9>&- &
   HACK_PID=$!
   wine_env_track "$HACK_PID"
@@ -60,8 +60,8 @@ hack_ended() { wine_wait "$1" "$2"; }
 
 test_window() {
   local out
-  _wine_env_seq=$((_wine_env_seq + 1))
-  out="$WINE_ENV_TMP/logs/window-$_wine_env_seq.stdout"
+  wine_env_log_stem window
+  out="$WINE_LOG_STEM.stdout"
   "$TEST_WINDOW" create "$1" "$2" </dev/null >"$out" 2>&1 8>&- 9>&- &
   TEST_WINDOW_PID=$!
   wine_env_track "$TEST_WINDOW_PID"
