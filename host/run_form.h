@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "desktop_api.h"
+#include "platform/desktop_api.h"
 #include "music/music_operations.h"
 #include "runtime/timer.h"
 

@@ -8,12 +8,12 @@
 #include "command_line.h"
 #include "entry.h"
 #include "music/bgm_music.h"
-#include "paths.h"
+#include "settings/paths.h"
 #include "runtime/win32_form.h"
-#include "win32_desktop.h"
+#include "platform/win32_desktop.h"
 #include "win32_host_forms.h"
-#include "win32_profile.h"
-#include "win32_program_folder.h"
+#include "platform/win32_profile.h"
+#include "platform/win32_program_file.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   Win32Desktop desktop;
   Win32Profile profile;
   BgmMusic music;
-  const std::string hostFolder = HostProgramFolder();
+  const std::string hostFolder = ProgramFolderOf(ProgramFilePath());
   Win32HostForms forms(desktop, profile, music, hostFolder);
   RunEntry(ArgumentText(GetCommandLineA()), hostFolder, desktop, profile, forms,
            DecimalSeparator());

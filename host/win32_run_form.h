@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "desktop_api.h"
+#include "platform/desktop_api.h"
 #include "music/music_operations.h"
 #include "run_form.h"
 #include "runtime/win32_form.h"

@@ -20,11 +20,11 @@
 #include <functional>
 #include <string>
 
-#include "button_state.h"
-#include "command_surface.h"
-#include "font_description.h"
-#include "property_store.h"
-#include "timer.h"
+#include "controls/button_state.h"
+#include "controls/command_surface.h"
+#include "controls/font_description.h"
+#include "controls/property_store.h"
+#include "runtime/timer.h"
 
 // Mouse buttons as the runtime reports them.
 enum MouseButton : int {

@@ -1,4 +1,4 @@
-#include "face_geometry.h"
+#include "controls/face_geometry.h"
 
 bool operator==(const TwipRect& a, const TwipRect& b) {
   return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;

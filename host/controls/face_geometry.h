@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <string>
 
-#include "twips.h"
+#include "runtime/twips.h"
 
 struct TwipRect {
   int16_t x, y, width, height;

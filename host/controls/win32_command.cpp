@@ -1,14 +1,14 @@
 // The Command button's window: backing image, state pictures, caption font,
 // leave-watch timer and the window procedure that feeds the state machine.
-#include "win32_command.h"
+#include "controls/win32_command.h"
 
 #include <array>
 #include <cmath>
 #include <string>
 
-#include "command_resources.h"
-#include "win32_font.h"
-#include "win32_screen_dpi.h"
+#include "controls/command_resources.h"
+#include "runtime/win32_font.h"
+#include "runtime/win32_screen_dpi.h"
 
 namespace {
 

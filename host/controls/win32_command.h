@@ -47,10 +47,10 @@
 
 #include <memory>
 
-#include "command.h"
-#include "font_description.h"
-#include "property_store.h"
-#include "timer.h"
+#include "controls/command.h"
+#include "controls/font_description.h"
+#include "controls/property_store.h"
+#include "runtime/timer.h"
 
 struct TwipPlacement {
   int left, top, width, height;

@@ -1,9 +1,9 @@
-#include "win32_dialog_button.h"
+#include "dialog/win32_dialog_button.h"
 
 #include <utility>
 
-#include "property_store.h"
-#include "win32_command.h"
+#include "controls/property_store.h"
+#include "controls/win32_command.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include <string>
 
-#include "dialog_gradient.h"
+#include "dialog/dialog_gradient.h"
 
 class GdiObject {
  public:

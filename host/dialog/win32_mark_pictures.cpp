@@ -1,6 +1,6 @@
-#include "win32_mark_pictures.h"
+#include "dialog/win32_mark_pictures.h"
 
-#include "command_resources.h"
+#include "controls/command_resources.h"
 
 namespace {
 

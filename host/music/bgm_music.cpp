@@ -1,6 +1,6 @@
-#include "bgm_music.h"
+#include "music/bgm_music.h"
 
-#include "velmora_bgm.h"
+#include "music/velmora_bgm.h"
 
 void BgmMusic::StartCd() { ::StartCd(); }
 void BgmMusic::PollCd() { ::PollCd(); }

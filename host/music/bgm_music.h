@@ -2,7 +2,7 @@
 // interface the run form calls.
 #pragma once
 
-#include "music_operations.h"
+#include "music/music_operations.h"
 
 class BgmMusic final : public MusicOperations {
  public:

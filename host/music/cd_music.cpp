@@ -1,13 +1,13 @@
-#include "cd_music.h"
+#include "music/cd_music.h"
 
 #include <cctype>
 #include <cstring>
 
-#include "bgm_service.h"
-#include "host_settings.h"
-#include "mci_helper.h"
-#include "media_service.h"
-#include "velmora_bgm.h"
+#include "music/bgm_service.h"
+#include "settings/host_settings.h"
+#include "music/mci_helper.h"
+#include "music/media_service.h"
+#include "music/velmora_bgm.h"
 
 bool CdPolling = false;
 

@@ -1,12 +1,12 @@
-#include "file_music.h"
+#include "music/file_music.h"
 
 #include <cstring>
 #include <string>
 
-#include "bgm_service.h"
-#include "host_settings.h"
-#include "media_service.h"
-#include "velmora_bgm.h"
+#include "music/bgm_service.h"
+#include "settings/host_settings.h"
+#include "music/media_service.h"
+#include "music/velmora_bgm.h"
 
 namespace {
 

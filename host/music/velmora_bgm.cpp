@@ -1,6 +1,6 @@
-#include "velmora_bgm.h"
+#include "music/velmora_bgm.h"
 
-#include "bgm_service.h"
+#include "music/bgm_service.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Twips and pixels: the one rounding rule.
-#include "twips.h"
+#include "runtime/twips.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "win32_font.h"
+#include "runtime/win32_font.h"
 
 #include <cmath>
 

@@ -22,7 +22,7 @@
 
 #include <windows.h>
 
-#include "win32_text.h"
+#include "runtime/win32_text.h"
 
 #include <string>
 

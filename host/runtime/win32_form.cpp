@@ -1,11 +1,11 @@
-#include "win32_form.h"
+#include "runtime/win32_form.h"
 
 #include <windowsx.h>
 
 #include <algorithm>
 
-#include "twips.h"
-#include "win32_screen_dpi.h"
+#include "runtime/twips.h"
+#include "runtime/win32_screen_dpi.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The face's nine-slice pieces in twips and pixels, the caption's place, and
 // the gradient colours as the control reads and passes them.
-#include "face_geometry.h"
+#include "controls/face_geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-#include "command.h"
+#include "controls/command.h"
 #include "recording_surface.h"
 
 std::ostream& operator<<(std::ostream& out, const TwipRect& r) {

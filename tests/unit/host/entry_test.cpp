@@ -11,9 +11,9 @@
 
 #include "fake_desktop.h"
 #include "fake_profile.h"
-#include "paths.h"
-#include "host_settings.h"
-#include "settings.h"
+#include "settings/paths.h"
+#include "settings/host_settings.h"
+#include "settings/settings.h"
 #include "temp_folder.h"
 
 namespace {

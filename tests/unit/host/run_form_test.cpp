@@ -12,7 +12,7 @@
 
 #include "fake_desktop.h"
 #include "fake_timer.h"
-#include "host_settings.h"
+#include "settings/host_settings.h"
 #include "recording_music.h"
 
 namespace {

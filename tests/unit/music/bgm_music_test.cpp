@@ -1,12 +1,12 @@
 // BgmMusic, the run form's view of the music module: each operation reaches
 // the module's own, and CdPolling reads the module's flag.
-#include "bgm_music.h"
+#include "music/bgm_music.h"
 
 #include <gtest/gtest.h>
 
-#include "host_settings.h"
+#include "settings/host_settings.h"
 #include "simulated_media_service.h"
-#include "velmora_bgm.h"
+#include "music/velmora_bgm.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // Audio-CD music over the simulated drive, as the screensaver run drives it:
 // StartCd, then a poll every 200 ms of simulated time while CdPolling stays
 // true, then StopCd. What is heard is measured over minutes of play.
-#include "cd_music.h"
+#include "music/cd_music.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "host_settings.h"
+#include "settings/host_settings.h"
 #include "simulated_media_service.h"
-#include "velmora_bgm.h"
+#include "music/velmora_bgm.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 // MP3 and WAV playback over the simulated media service, as the screensaver
 // run drives it: PlayMp3, then RepeatMp3 once a second of simulated time,
 // then StopMp3; PlayWav and StopWav.
-#include "file_music.h"
+#include "music/file_music.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "host_settings.h"
-#include "media_service.h"
+#include "settings/host_settings.h"
+#include "music/media_service.h"
 #include "simulated_media_service.h"
-#include "velmora_bgm.h"
+#include "music/velmora_bgm.h"
 
 namespace {
 

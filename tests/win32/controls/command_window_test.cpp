@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "command_resources.h"
+#include "controls/command_resources.h"
 #include "gradient_form.h"
-#include "win32_command.h"
-#include "win32_font.h"
+#include "controls/win32_command.h"
+#include "runtime/win32_font.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "host_settings.h"
+#include "settings/host_settings.h"
 #include "import_spy.h"
 #include "recording_profile.h"
-#include "win32_settings_form.h"
+#include "dialog/win32_settings_form.h"
 
 namespace {
 

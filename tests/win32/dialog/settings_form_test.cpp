@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "dialog_gradient.h"
-#include "host_settings.h"
+#include "dialog/dialog_gradient.h"
+#include "settings/host_settings.h"
 #include "import_spy.h"
 #include "recording_profile.h"
-#include "settings.h"
-#include "twips.h"
-#include "win32_settings_form.h"
+#include "settings/settings.h"
+#include "runtime/twips.h"
+#include "dialog/win32_settings_form.h"
 
 namespace {
 

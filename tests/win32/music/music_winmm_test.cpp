@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "cd_music.h"
-#include "file_music.h"
-#include "host_settings.h"
-#include "media_service.h"
-#include "velmora_bgm.h"
-#include "win32_media_service.h"
+#include "music/cd_music.h"
+#include "music/file_music.h"
+#include "settings/host_settings.h"
+#include "music/media_service.h"
+#include "music/velmora_bgm.h"
+#include "music/win32_media_service.h"
 
 namespace {
 

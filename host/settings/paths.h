@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <string>
 
-#include "profile_api.h"
+#include "platform/profile_api.h"
 
 // True when `byte` starts a double-byte character of the code page.
 using LeadByteTest = bool (*)(unsigned char byte);

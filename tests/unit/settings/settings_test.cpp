@@ -1,7 +1,7 @@
 // The settings file: the key bytes, ReadSetting and WriteSetting over the
 // profile seam, and LoadSettings with its defaults and fallbacks over the
 // fake profile store and real music files.
-#include "settings.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fake_profile.h"
-#include "host_settings.h"
+#include "settings/host_settings.h"
 #include "temp_folder.h"
 
 namespace {

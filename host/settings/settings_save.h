@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "profile_api.h"
-#include "settings_copy_check.h"
+#include "platform/profile_api.h"
+#include "settings/settings_copy_check.h"
 
 extern const char kSettingsCopyName[];  // "Nocteva.new"
 

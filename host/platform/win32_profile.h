@@ -6,7 +6,7 @@
 // win32_plain_files.h.
 #pragma once
 
-#include "profile_api.h"
+#include "platform/profile_api.h"
 
 class Win32Profile final : public ProfileApi {
  public:

@@ -1,6 +1,6 @@
 // CopyHoldsTheSave: the settings copy's plain bytes against the file it was
 // made from and the keys written into it.
-#include "settings_copy_check.h"
+#include "settings/settings_copy_check.h"
 
 #include <cstddef>
 

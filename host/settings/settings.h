@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "profile_api.h"
+#include "platform/profile_api.h"
 
 extern const char kSettingsSection[];   // "Section"
 extern const char kSettingsFileName[];  // "Nocteva.ini"

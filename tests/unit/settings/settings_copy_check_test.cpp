@@ -2,7 +2,7 @@
 // the first "Section", every other line of the file kept in order, whatever
 // the platform's writer does to blanks and line ends, and a copy cut short
 // or changed refused.
-#include "settings_copy_check.h"
+#include "settings/settings_copy_check.h"
 
 #include <gtest/gtest.h>
 

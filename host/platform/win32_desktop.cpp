@@ -1,6 +1,5 @@
-#include "win32_desktop.h"
+#include "platform/win32_desktop.h"
 
-#include "dialog/win32_ansi_text.h"
 #include "runtime/win32_text.h"
 
 #include <vector>

@@ -1,9 +1,9 @@
 // SaveSettingsFile: the settings written into a copy, checked, flushed and
 // moved over Nocteva.ini in one step.
-#include "settings_save.h"
+#include "settings/settings_save.h"
 
-#include "paths.h"
-#include "settings.h"
+#include "settings/paths.h"
+#include "settings/settings.h"
 
 const char kSettingsCopyName[] = "Nocteva.new";
 

@@ -1,8 +1,8 @@
-#include "win32_plain_files.h"
+#include "platform/win32_plain_files.h"
 
 #include <windows.h>
 
-#include "dialog/win32_ansi_text.h"
+#include "runtime/win32_text.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the file byte for byte with no copy beside it, a read-back that differs
 // from what was written, and a copy left by a killed save removed and never
 // read.
-#include "settings_save.h"
+#include "settings/settings_save.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "fake_profile.h"
-#include "host_settings.h"
-#include "settings.h"
+#include "settings/host_settings.h"
+#include "settings/settings.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "desktop_api.h"
+#include "platform/desktop_api.h"
 
 class Win32Desktop final : public DesktopApi {
  public:

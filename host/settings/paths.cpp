@@ -1,7 +1,7 @@
 // FileExists, FolderOf, the program's folder and the paths beside the host,
 // walking paths by character so that the trail byte of a double-byte
 // character is never taken for a "\".
-#include "paths.h"
+#include "settings/paths.h"
 
 #include <string_view>
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "profile_api.h"
+#include "platform/profile_api.h"
 
 // The wide form of an ANSI path for the wide file functions, as above.
 std::wstring WideFilePath(const std::string& ansiPath);

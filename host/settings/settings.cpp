@@ -1,10 +1,10 @@
 // ReadSetting, WriteSetting and LoadSettings over the profile seam.
-#include "settings.h"
+#include "settings/settings.h"
 
 #include <cstdint>
 
-#include "host_settings.h"
-#include "paths.h"
+#include "settings/host_settings.h"
+#include "settings/paths.h"
 #include "runtime/lenient_numbers.h"
 
 const char kSettingsSection[] = "Section";

@@ -1,7 +1,7 @@
 // The path helpers: FolderOf's table, FileExists over real files, the
 // program's folder, the paths beside the host, and paths whose double-byte
 // characters end in the byte of "\" (0x5C).
-#include "paths.h"
+#include "settings/paths.h"
 
 #include <gtest/gtest.h>
 

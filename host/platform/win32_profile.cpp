@@ -1,8 +1,8 @@
-#include "win32_profile.h"
+#include "platform/win32_profile.h"
 
 #include <windows.h>
 
-#include "win32_plain_files.h"
+#include "platform/win32_plain_files.h"
 
 std::size_t Win32Profile::ReadProfileValue(const char* section, const char* key,
                                            const char* defaultValue, char* buffer,
