@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "host_resources.h"
-#include "music/velmora_bgm.h"
+#include "music/media_service.h"
 #include "music/win32_media_service.h"
 #include "runtime/win32_com_apartment.h"
 #include "dialog/win32_settings_dialog.h"

@@ -24,14 +24,8 @@
 #include "controls/command_surface.h"
 #include "controls/font_description.h"
 #include "controls/property_store.h"
+#include "runtime/mouse.h"
 #include "runtime/timer.h"
-
-// Mouse buttons as the runtime reports them.
-enum MouseButton : int {
-  kLeftButton = 1,
-  kRightButton = 2,
-  kMiddleButton = 4,
-};
 
 // The caption label LblMsg: a windowless label drawn over the face.
 struct CaptionLabel {

@@ -51,14 +51,11 @@
 #include "controls/font_description.h"
 #include "controls/property_store.h"
 #include "runtime/timer.h"
-
-struct TwipPlacement {
-  int left, top, width, height;
-};
+#include "runtime/twips.h"
 
 class Win32Command {
  public:
-  Win32Command(HWND parent, const TwipPlacement& placement,
+  Win32Command(HWND parent, const TwipsRect& placement,
                const PropertyStore& stored, const FontDescription& containerFont,
                int controlId = 0);
   ~Win32Command();

@@ -22,7 +22,7 @@ PropertyStore StoredProperties(const std::string& caption) {
 DialogButton::DialogButton(HWND parent, const TwipsRect& place,
                            const std::string& caption, int controlId)
     : button_(new Win32Command(parent,
-                               TwipPlacement{place.x, place.y, place.w, place.h},
+                               place,
                                StoredProperties(caption), DefaultCaptionFont(),
                                controlId)) {}
 

@@ -35,8 +35,3 @@ HBITMAP LoadPicture(int id) {
 MarkPictures::MarkPictures(int pixels)
     : empty_(LoadPicture(PairFor(pixels).empty)),
       filled_(LoadPicture(PairFor(pixels).filled)) {}
-
-MarkPictures::~MarkPictures() {
-  if (filled_) DeleteObject(filled_);
-  if (empty_) DeleteObject(empty_);
-}

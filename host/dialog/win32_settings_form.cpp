@@ -16,6 +16,7 @@
 #include "dialog/win32_dialog_drawing.h"
 #include "runtime/win32_font.h"
 #include "runtime/win32_form.h"
+#include "runtime/win32_locale.h"
 #include "dialog/win32_mark_pictures.h"
 #include "dialog/win32_open_file.h"
 #include "runtime/win32_screen_dpi.h"
@@ -52,15 +53,6 @@ const char kSaveFailedText[] = "設定を次のﾌｧｲﾙに保存できませ
 const COLORREF kBlack = RGB(0, 0, 0);
 const COLORREF kWhite = RGB(255, 255, 255);
 
-char LocaleDecimalSeparator() {
-  char separator[8] = {0};
-  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator,
-                     sizeof separator) > 0 &&
-      separator[0] != '\0')
-    return separator[0];
-  return '.';
-}
-
 FormOptions DialogOptions(HICON icon) {
   FormOptions options;
   options.kind = FormKind::kDialog;
@@ -92,7 +84,7 @@ struct SettingsForm::Parts {
         form(DialogOptions(icon)) {}
 
   RECT Pixels(const TwipsRect& r) const {
-    const PixelEdges box = TwipsBoxToPixels(r.x, r.y, r.w, r.h, dpi);
+    const PixelEdges box = TwipsRectToPixels(r, dpi);
     return RECT{box.left, box.top, box.right, box.bottom};
   }
   // Where an image control Img_BGM(i) shows its mark: the picture's own

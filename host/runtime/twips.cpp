@@ -30,9 +30,12 @@ int PixelsToTwips(int pixels, int dotsPerInch) {
   return NearestHalfUp(static_cast<int64_t>(pixels) * kTwipsPerInch, Dpi(dotsPerInch));
 }
 
-PixelEdges TwipsBoxToPixels(int left, int top, int width, int height,
-                            const ScreenDpi& dpi) {
-  return PixelEdges{TwipsToPixels(left, dpi.x), TwipsToPixels(top, dpi.y),
-                    TwipsToPixels(left + width, dpi.x),
-                    TwipsToPixels(top + height, dpi.y)};
+bool operator==(const TwipsRect& a, const TwipsRect& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+PixelEdges TwipsRectToPixels(const TwipsRect& rect, const ScreenDpi& dpi) {
+  return PixelEdges{TwipsToPixels(rect.x, dpi.x), TwipsToPixels(rect.y, dpi.y),
+                    TwipsToPixels(rect.x + rect.width, dpi.x),
+                    TwipsToPixels(rect.y + rect.height, dpi.y)};
 }

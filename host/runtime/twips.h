@@ -26,6 +26,13 @@ constexpr int kPictureDotsPerInch = 96;
 int TwipsToPixels(int twips, int dotsPerInch);
 int PixelsToTwips(int pixels, int dotsPerInch);
 
+// The host's one rectangle in twips: its top-left corner and its size, as
+// forms, controls and the dialog's layout place things.
+struct TwipsRect {
+  int x, y, width, height;
+};
+bool operator==(const TwipsRect& a, const TwipsRect& b);
+
 // A rectangle's pixel edges, right and bottom exclusive.
 struct PixelEdges {
   int left, top, right, bottom;
@@ -33,6 +40,5 @@ struct PixelEdges {
   int Height() const { return bottom - top; }
 };
 
-// The rectangle of `width` x `height` twips at (`left`, `top`) twips.
-PixelEdges TwipsBoxToPixels(int left, int top, int width, int height,
-                            const ScreenDpi& dpi);
+// The pixel edges of a rectangle in twips.
+PixelEdges TwipsRectToPixels(const TwipsRect& rect, const ScreenDpi& dpi);

@@ -48,18 +48,6 @@ class FontDc {
 
 }  // namespace
 
-UiFont::~UiFont() {
-  if (handle_ != nullptr) DeleteObject(handle_);
-}
-
-UiFont& UiFont::operator=(UiFont&& other) noexcept {
-  if (this != &other) {
-    if (handle_ != nullptr) DeleteObject(handle_);
-    handle_ = other.Release();
-  }
-  return *this;
-}
-
 int FontHeightForPoints(double points, int dotsPerInch) {
   return -static_cast<int>(std::lround(points * dotsPerInch / 72.0));
 }

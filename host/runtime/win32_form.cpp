@@ -48,14 +48,6 @@ int ShiftOf(WPARAM wParam) {
   return shift;
 }
 
-int ButtonsHeld(WPARAM wParam) {
-  int buttons = 0;
-  if (wParam & MK_LBUTTON) buttons |= kLeftButton;
-  if (wParam & MK_RBUTTON) buttons |= kRightButton;
-  if (wParam & MK_MBUTTON) buttons |= kMiddleButton;
-  return buttons;
-}
-
 }  // namespace
 
 Form::Form(FormOptions options) : options_(std::move(options)) {}
@@ -126,19 +118,7 @@ void Form::ShowModal() {
   if (!Load()) return;
   Show();
   if (window_) SetForegroundWindow(window_);
-  MSG message;
-  while (loaded_ && window_) {
-    const BOOL got = GetMessageA(&message, nullptr, 0, 0);
-    if (got == 0) {
-      // Leave the quit request to the outer loop.
-      PostQuitMessage(static_cast<int>(message.wParam));
-      break;
-    }
-    if (got < 0) break;
-    if (PreTranslateFormMessage(message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
+  RunFormsMessageLoop(this);
 }
 
 void Form::Hide() {
@@ -184,8 +164,8 @@ void Form::PaintClient(HDC dc) {
 }
 
 void Form::Move(int leftTwips, int topTwips, int widthTwips, int heightTwips) {
-  const PixelEdges box =
-      TwipsBoxToPixels(leftTwips, topTwips, widthTwips, heightTwips, ScreenDotsPerInch());
+  const PixelEdges box = TwipsRectToPixels(
+      TwipsRect{leftTwips, topTwips, widthTwips, heightTwips}, ScreenDotsPerInch());
   MovePixels(box.left, box.top, box.Width(), box.Height());
 }
 
@@ -453,7 +433,7 @@ LRESULT Form::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_MOUSEMOVE:
-      Mouse(OnMouseMove, ButtonsHeld(wParam), wParam, lParam);
+      Mouse(OnMouseMove, MouseButtonsHeld(wParam), wParam, lParam);
       return 0;
     case WM_CAPTURECHANGED:
       if (reinterpret_cast<HWND>(lParam) != window) buttonsDown_ = 0;
@@ -464,12 +444,22 @@ LRESULT Form::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
+int MouseButtonsHeld(WPARAM wParam) {
+  int buttons = 0;
+  if (wParam & MK_LBUTTON) buttons |= kLeftButton;
+  if (wParam & MK_RBUTTON) buttons |= kRightButton;
+  if (wParam & MK_MBUTTON) buttons |= kMiddleButton;
+  return buttons;
+}
+
 int LoadedFormCount() { return g_loadedForms; }
 
-void RunFormsMessageLoop() {
+void RunFormsMessageLoop(const Form* modal) {
   MSG message;
-  while (g_loadedForms > 0) {
+  while (modal ? modal->Loaded() && modal->Handle() : g_loadedForms > 0) {
     const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+    // A modal loop leaves the quit request to the loop around it.
+    if (got == 0 && modal) PostQuitMessage(static_cast<int>(message.wParam));
     if (got <= 0) break;
     if (PreTranslateFormMessage(message)) continue;
     TranslateMessage(&message);

@@ -55,8 +55,8 @@ TEST(Twips, PixelsBackToTwips) {
 TEST(Twips, RectanglesConvertTheirEdges) {
   const ScreenDpi dpi{144, 144};
   // Cmd_Can (6060, 1155 wide) ends where the panel (180, 7035 wide) does.
-  const PixelEdges cancel = TwipsBoxToPixels(6060, 3000, 1155, 375, dpi);
-  const PixelEdges panel = TwipsBoxToPixels(180, 240, 7035, 2475, dpi);
+  const PixelEdges cancel = TwipsRectToPixels({6060, 3000, 1155, 375}, dpi);
+  const PixelEdges panel = TwipsRectToPixels({180, 240, 7035, 2475}, dpi);
   EXPECT_EQ(cancel.right, panel.right);
   EXPECT_EQ(cancel.right, 722);
   EXPECT_EQ(cancel.Width(), 116);  // 606 to 722
@@ -64,12 +64,12 @@ TEST(Twips, RectanglesConvertTheirEdges) {
   EXPECT_EQ(panel.Height(), 248);  // 24 to 272 (271.5)
   // 615 twips (61.5 pixels) moved by whole pixels, across 0 too, keep
   // their pixels: 61 from a place on a half, 62 from a whole one.
-  EXPECT_EQ(TwipsBoxToPixels(5, 0, 615, 10, dpi).Width(), 61);
-  EXPECT_EQ(TwipsBoxToPixels(-5, 0, 615, 10, dpi).Width(), 61);
-  EXPECT_EQ(TwipsBoxToPixels(10, 0, 615, 10, dpi).Width(), 62);
-  EXPECT_EQ(TwipsBoxToPixels(-10, 0, 615, 10, dpi).Width(), 62);
+  EXPECT_EQ(TwipsRectToPixels({5, 0, 615, 10}, dpi).Width(), 61);
+  EXPECT_EQ(TwipsRectToPixels({-5, 0, 615, 10}, dpi).Width(), 61);
+  EXPECT_EQ(TwipsRectToPixels({10, 0, 615, 10}, dpi).Width(), 62);
+  EXPECT_EQ(TwipsRectToPixels({-10, 0, 615, 10}, dpi).Width(), 62);
   // Each direction at its own dpi.
-  const PixelEdges mixed = TwipsBoxToPixels(180, 180, 180, 180, ScreenDpi{96, 144});
+  const PixelEdges mixed = TwipsRectToPixels({180, 180, 180, 180}, ScreenDpi{96, 144});
   EXPECT_EQ(mixed.left, 12);
   EXPECT_EQ(mixed.top, 18);
   EXPECT_EQ(mixed.Width(), 12);

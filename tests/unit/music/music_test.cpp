@@ -1,20 +1,20 @@
-// BgmMusic, the run form's view of the music module: each operation reaches
-// the module's own, and CdPolling reads the module's flag.
-#include "music/bgm_music.h"
+// Music, the music module as the run form sees it through MusicOperations:
+// each operation drives the devices, and CdPolling reads the module's flag.
+#include "music/music.h"
 
 #include <gtest/gtest.h>
 
+#include "music/media_service.h"
 #include "settings/host_settings.h"
 #include "simulated_media_service.h"
-#include "music/velmora_bgm.h"
 
 namespace {
 
-TEST(BgmMusic, OperationsDriveTheDevicesThroughTheModule) {
+TEST(Music, OperationsDriveTheDevicesThroughTheModule) {
   SimulatedMediaService service;
   AttachMediaService(&service);
   HostSettings = HostSettingsRecord();
-  BgmMusic music;
+  Music music;
   MusicOperations& ops = music;
 
   service.InsertDisc({5000, 5000});
