@@ -310,8 +310,7 @@ TEST_F(CdMusic, WithoutADiscOrADriveTheFirstPollEndsPolling) {
   }
 }
 
-TEST(CdMusicNoService, PollWithoutAMediaServiceEndsPolling) {
-  Music music;
+TEST_F(CdMusic, PollWithoutAMediaServiceEndsPolling) {
   AttachMediaService(nullptr);
   CdPolling = true;
   music.PollCd();

@@ -18,9 +18,9 @@ const std::string kHyo = "\x95\x5C";
 const std::string kSo = "\x83\x5C";
 
 // Restores one byte per character after each test.
-class PathsTest : public testing::Test {
+class Paths : public testing::Test {
  protected:
-  ~PathsTest() override { SetPathLeadByteTest(nullptr); }
+  ~Paths() override { SetPathLeadByteTest(nullptr); }
 };
 
 struct FolderCase {
@@ -28,7 +28,7 @@ struct FolderCase {
   std::string folder;
 };
 
-TEST_F(PathsTest, FolderOfCutsAtTheLastColonOrBackslash) {
+TEST_F(Paths, FolderOfCutsAtTheLastColonOrBackslash) {
   const FolderCase cases[] = {
       {"C:\\Music\\night.mp3", "C:\\Music"},
       {"C:\\night.mp3", "C:"},
@@ -45,7 +45,7 @@ TEST_F(PathsTest, FolderOfCutsAtTheLastColonOrBackslash) {
   }
 }
 
-TEST_F(PathsTest, FolderOfKeepsDoubleByteCharactersWhole) {
+TEST_F(Paths, FolderOfKeepsDoubleByteCharactersWhole) {
   SetPathLeadByteTest(IsShiftJisLeadByte);
   const FolderCase cases[] = {
       {"C:\\Music\\" + kHyo + ".mp3", "C:\\Music"},
@@ -58,7 +58,7 @@ TEST_F(PathsTest, FolderOfKeepsDoubleByteCharactersWhole) {
   }
 }
 
-TEST_F(PathsTest, WithoutALeadByteTestEveryByteIsACharacter) {
+TEST_F(Paths, WithoutALeadByteTestEveryByteIsACharacter) {
   // In a single-byte code page 0x95 is a character of its own, and the 0x5C
   // after it a separator.
   EXPECT_EQ(FolderOf("C:\\Music\\" + kHyo + ".mp3"), "C:\\Music\\\x95");
@@ -79,10 +79,11 @@ TEST(ShiftJisLeadBytes, AreTheTwoRanges) {
   EXPECT_EQ(leads.back(), 0xFC);
 }
 
-// A host folder and a music folder in Windows form over real folders.
-class FileExistsTest : public PathsTest {
+// A host folder and a music folder in Windows form over real folders. The
+// suite bears the name of the function it tests, which is ::FileExists here.
+class FileExists : public Paths {
  protected:
-  FileExistsTest() : profile(log) {
+  FileExists() : profile(log) {
     files.AddFile("host/Nocteva.dll");
     files.AddFile("music/night.mp3");
     files.AddFolder("music/Albums");
@@ -102,7 +103,7 @@ struct ExistsCase {
   std::string opened;
 };
 
-TEST_F(FileExistsTest, TrueOnlyForAFileThatOpens) {
+TEST_F(FileExists, TrueOnlyForAFileThatOpens) {
   const ExistsCase cases[] = {
       {"C:\\Program Files\\Nocteva\\Nocteva.dll", true,
        "C:\\Program Files\\Nocteva\\Nocteva.dll"},
@@ -119,7 +120,7 @@ TEST_F(FileExistsTest, TrueOnlyForAFileThatOpens) {
   };
   for (const ExistsCase& c : cases) {
     log.clear();
-    EXPECT_EQ(FileExists(profile, c.path), c.exists) << c.path;
+    EXPECT_EQ(::FileExists(profile, c.path), c.exists) << c.path;
     const std::vector<std::string> expected =
         c.opened.empty() ? std::vector<std::string>{}
                          : std::vector<std::string>{"OpenForReading " +
@@ -128,17 +129,17 @@ TEST_F(FileExistsTest, TrueOnlyForAFileThatOpens) {
   }
 }
 
-TEST_F(FileExistsTest, AFinalDoubleByteCharacterIsNotCut) {
+TEST_F(FileExists, AFinalDoubleByteCharacterIsNotCut) {
   SetPathLeadByteTest(IsShiftJisLeadByte);
-  EXPECT_FALSE(FileExists(profile, "D:\\Music\\" + kHyo));
-  EXPECT_FALSE(FileExists(profile, "D:\\Music\\" + kHyo + "\\"));
+  EXPECT_FALSE(::FileExists(profile, "D:\\Music\\" + kHyo));
+  EXPECT_FALSE(::FileExists(profile, "D:\\Music\\" + kHyo + "\\"));
   const std::vector<std::string> expected = {
       "OpenForReading D:\\Music\\" + kHyo,
       "OpenForReading D:\\Music\\" + kHyo};
   EXPECT_EQ(log, expected);
 }
 
-TEST_F(PathsTest, ProgramFolderOfTheModulePath) {
+TEST_F(Paths, ProgramFolderOfTheModulePath) {
   const FolderCase cases[] = {
       {"C:\\Apps\\Nocteva\\Nocteva.scr", "C:\\Apps\\Nocteva"},
       {"C:\\Nocteva.scr", "C:\\"},
@@ -156,7 +157,7 @@ TEST_F(PathsTest, ProgramFolderOfTheModulePath) {
   }
 }
 
-TEST_F(PathsTest, ProgramFolderOfKeepsDoubleByteCharactersWhole) {
+TEST_F(Paths, ProgramFolderOfKeepsDoubleByteCharactersWhole) {
   SetPathLeadByteTest(IsShiftJisLeadByte);
   // "表示.scr": the second byte of 表 is that of "\".
   const std::string renamed = "C:\\Apps\\Nocteva\\" + kHyo + "\x8E\xA6.scr";
@@ -167,7 +168,7 @@ TEST_F(PathsTest, ProgramFolderOfKeepsDoubleByteCharactersWhole) {
             "D:\\" + kHyo + "\\" + kSo);
 }
 
-TEST_F(PathsTest, ThePlatformCallsTakePathsOfUpTo259Characters) {
+TEST_F(Paths, ThePlatformCallsTakePathsOfUpTo259Characters) {
   // "C:\" and then x's to the length.
   auto path = [](std::size_t characters) {
     return "C:\\" + std::string(characters - 3, 'x');

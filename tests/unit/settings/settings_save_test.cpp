@@ -43,9 +43,9 @@ std::vector<SettingsKeyValue> NewKeys(const std::string& file = "E:\\new.wav") {
   return {{kKeyBgmKind, " 2"}, {kKeyBgmRepeat, " 0"}, {kKeyBgmFile, file}};
 }
 
-class SettingsSaveTest : public testing::Test {
+class SettingsSave : public testing::Test {
  protected:
-  SettingsSaveTest() { Fresh(); }
+  SettingsSave() { Fresh(); }
 
   // A fresh fake disk.
   void Fresh() { disk = std::make_unique<FakeProfile>(log); }
@@ -72,7 +72,7 @@ class SettingsSaveTest : public testing::Test {
   std::unique_ptr<FakeProfile> disk;
 };
 
-TEST_F(SettingsSaveTest, WritesACopyChecksItAndMovesItOverTheFile) {
+TEST_F(SettingsSave, WritesACopyChecksItAndMovesItOverTheFile) {
   disk->SetFile(kIni, kUsersFile);
   ASSERT_TRUE(Save());
   const std::string w = "WriteProfileValue Section|";
@@ -110,7 +110,7 @@ TEST_F(SettingsSaveTest, WritesACopyChecksItAndMovesItOverTheFile) {
   EXPECT_EQ(FileOnDisk(kCopy), "(none)");
 }
 
-TEST_F(SettingsSaveTest, WithoutAFileTheCopyStartsEmpty) {
+TEST_F(SettingsSave, WithoutAFileTheCopyStartsEmpty) {
   ASSERT_TRUE(Save());
   EXPECT_EQ(FileOnDisk(kIni),
             "[Section]\r\n"
@@ -122,7 +122,7 @@ TEST_F(SettingsSaveTest, WithoutAFileTheCopyStartsEmpty) {
 
 // Each step failing in turn, with the user's file and without one: the save
 // says so, the file is as it was (or still missing), and no copy is left.
-TEST_F(SettingsSaveTest, EachStepThatFailsLeavesTheFileAndNoCopy) {
+TEST_F(SettingsSave, EachStepThatFailsLeavesTheFileAndNoCopy) {
   const std::string w = "WriteProfileValue Section|";
   const std::vector<std::string> failing = {
       std::string("ReadWholeFile ") + kIni,
@@ -154,7 +154,7 @@ TEST_F(SettingsSaveTest, EachStepThatFailsLeavesTheFileAndNoCopy) {
 // A full disk: the platform's writer answers true when the disk took only
 // part of the file. Wherever the cut falls, the file stays and the copy goes;
 // with the room back, the same save goes through.
-TEST_F(SettingsSaveTest, AFullDiskLeavesTheFileAndTheNextSaveWithRoomSucceeds) {
+TEST_F(SettingsSave, AFullDiskLeavesTheFileAndTheNextSaveWithRoomSucceeds) {
   // Each write rewrites the copy longer than the file it was made of.
   const std::vector<SettingsKeyValue> keys = NewKeys(kLongerName);
   const std::size_t copySize = kUsersFile.size();
@@ -186,7 +186,7 @@ TEST_F(SettingsSaveTest, AFullDiskLeavesTheFileAndTheNextSaveWithRoomSucceeds) {
   }
 }
 
-TEST_F(SettingsSaveTest, AReadBackThatDiffersFromWhatWasWrittenIsAFailure) {
+TEST_F(SettingsSave, AReadBackThatDiffersFromWhatWasWrittenIsAFailure) {
   disk->SetFile(kIni, kUsersFile);
   // The reader gives at most 255 bytes of a value: a longer one never reads
   // back as written.
@@ -199,7 +199,7 @@ TEST_F(SettingsSaveTest, AReadBackThatDiffersFromWhatWasWrittenIsAFailure) {
 
 // The copy's last lines cut off while the keys, which come first, read back
 // as written: its plain bytes tell.
-TEST_F(SettingsSaveTest, ACopyCutAfterTheKeysIsAFailure) {
+TEST_F(SettingsSave, ACopyCutAfterTheKeysIsAFailure) {
   disk->SetFile(kIni, kUsersFile);
   disk->freeBytes = kUsersFile.size() + 2;
   EXPECT_FALSE(Save(NewKeys(kLongerName)));
@@ -213,7 +213,7 @@ TEST_F(SettingsSaveTest, ACopyCutAfterTheKeysIsAFailure) {
 // A copy a killed save left behind, and what the platform may still keep
 // of it in memory, are removed at the next save and never read: neither its
 // values nor its lines reach the file.
-TEST_F(SettingsSaveTest, ACopyLeftByAKilledSaveIsRemovedAndNeverRead) {
+TEST_F(SettingsSave, ACopyLeftByAKilledSaveIsRemovedAndNeverRead) {
   disk->SetFile(kIni, kUsersFile);
   disk->WriteProfileValue("Section", "stale", "1", kCopy);
   log.clear();
@@ -243,7 +243,7 @@ TEST_F(SettingsSaveTest, ACopyLeftByAKilledSaveIsRemovedAndNeverRead) {
 
 // A folder whose Nocteva.ini has more characters than the profile
 // functions take: nothing is tried, nothing changes.
-TEST_F(SettingsSaveTest, APathTooLongForTheProfileFunctionsIsNotTried) {
+TEST_F(SettingsSave, APathTooLongForTheProfileFunctionsIsNotTried) {
   for (const std::size_t length : {259u, 260u}) {
     SCOPED_TRACE(length);
     const std::string host = "C:\\" + std::string(length - 15, 'x');

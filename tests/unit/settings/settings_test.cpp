@@ -35,23 +35,23 @@ TEST(SettingsKeys, AreTheCodePage932Bytes) {
   EXPECT_STREQ(kSettingsFileName, "Nocteva.ini");
 }
 
-class SettingsTest : public testing::Test {
+class Settings : public testing::Test {
  protected:
-  SettingsTest() : profile(log) {
+  Settings() : profile(log) {
     files.AddFile("music/night.mp3");
     files.AddFile("music/rain.wav");
     files.AddFolder("music/Albums");
     profile.MapFolder(kHostFolder, files.Path() + "/host");
     profile.MapFolder("D:\\Music", files.Path() + "/music");
   }
-  ~SettingsTest() override { HostSettings = HostSettingsRecord(); }
+  ~Settings() override { HostSettings = HostSettingsRecord(); }
 
   TempFolder files;
   std::vector<std::string> log;
   FakeProfile profile;
 };
 
-TEST_F(SettingsTest, ReadSettingGivesAtMost255BytesAndEmptyWhenMissing) {
+TEST_F(Settings, ReadSettingGivesAtMost255BytesAndEmptyWhenMissing) {
   profile.SetValue(kIniFile, "Section", "Long", std::string(300, 'a'));
   profile.SetValue(kIniFile, "Section", "Short", "night");
   EXPECT_EQ(ReadSetting(profile, "Section", "Long", kIniFile),
@@ -62,7 +62,7 @@ TEST_F(SettingsTest, ReadSettingGivesAtMost255BytesAndEmptyWhenMissing) {
   EXPECT_EQ(ReadSetting(profile, "Section", "Short", "C:\\none.ini"), "");
 }
 
-TEST_F(SettingsTest, WriteSettingCutsNamesAndKeepsEmptyValues) {
+TEST_F(Settings, WriteSettingCutsNamesAndKeepsEmptyValues) {
   WriteSetting(profile, "Section", kKeyBgmFile, "", kIniFile);
   std::string value = "not written";
   ASSERT_TRUE(profile.Value(kIniFile, "Section", kFileBytes, &value));
@@ -83,7 +83,7 @@ TEST_F(SettingsTest, WriteSettingCutsNamesAndKeepsEmptyValues) {
   EXPECT_EQ(value, longValue);
 }
 
-TEST_F(SettingsTest, WriteSettingGivesThePlatformsAnswer) {
+TEST_F(Settings, WriteSettingGivesThePlatformsAnswer) {
   EXPECT_TRUE(WriteSetting(profile, "Section", kKeyBgmKind, " 1", kIniFile));
   EXPECT_EQ(ReadSetting(profile, "Section", kKeyBgmKind, kIniFile), " 1");
 
@@ -95,7 +95,7 @@ TEST_F(SettingsTest, WriteSettingGivesThePlatformsAnswer) {
   EXPECT_EQ(ReadSetting(profile, "Section", kKeyBgmKind, kIniFile), " 1");
 }
 
-TEST_F(SettingsTest, LoadSettingsReadsTheThreeKeysOfTheFileBesideTheHost) {
+TEST_F(Settings, LoadSettingsReadsTheThreeKeysOfTheFileBesideTheHost) {
   profile.SetValue(kIniFile, "Section", kFileBytes, "D:\\Music\\night.mp3");
   LoadSettings(profile, kHostFolder);
   const std::vector<std::string> expected = {
@@ -120,7 +120,7 @@ struct LoadCase {
   const char* bgmFolder;
 };
 
-TEST_F(SettingsTest, LoadSettingsAppliesDefaultsAndFallbacks) {
+TEST_F(Settings, LoadSettingsAppliesDefaultsAndFallbacks) {
   const LoadCase cases[] = {
       {"no file at all", nullptr, nullptr, nullptr, 0, 0, "", kHostFolder},
       {"an existing mp3", "2", "0", "D:\\Music\\night.mp3", 2, 0,
@@ -171,7 +171,7 @@ TEST_F(SettingsTest, LoadSettingsAppliesDefaultsAndFallbacks) {
   }
 }
 
-TEST_F(SettingsTest, AValueThatIsNoNumberLeavesZeroAfterAnEarlierLoad) {
+TEST_F(Settings, AValueThatIsNoNumberLeavesZeroAfterAnEarlierLoad) {
   profile.SetValue(kIniFile, "Section", kKindBytes, "5");
   profile.SetValue(kIniFile, "Section", kRepeatBytes, "7");
   LoadSettings(profile, kHostFolder);
@@ -184,7 +184,7 @@ TEST_F(SettingsTest, AValueThatIsNoNumberLeavesZeroAfterAnEarlierLoad) {
   EXPECT_EQ(HostSettings.BgmRepeat, 0);
 }
 
-TEST_F(SettingsTest, TheDecimalSeparatorIsTheLocales) {
+TEST_F(Settings, TheDecimalSeparatorIsTheLocales) {
   profile.SetValue(kIniFile, "Section", kKindBytes, "1,9");
   profile.SetValue(kIniFile, "Section", kRepeatBytes, "3.5");
   LoadSettings(profile, kHostFolder, ',');
@@ -192,14 +192,14 @@ TEST_F(SettingsTest, TheDecimalSeparatorIsTheLocales) {
   EXPECT_EQ(HostSettings.BgmRepeat, 0);
 }
 
-TEST_F(SettingsTest, ADriveRootHostKeepsItsFolder) {
+TEST_F(Settings, ADriveRootHostKeepsItsFolder) {
   LoadSettings(profile, "C:\\");
   EXPECT_EQ(log.front(),
             "ReadProfileValue Section|" + kKindBytes + "|C:\\\\Nocteva.ini");
   EXPECT_EQ(HostSettings.BgmFolder, "C:\\");
 }
 
-TEST_F(SettingsTest, AFilePathTooLongForTheProfileFunctionsIsNotRead) {
+TEST_F(Settings, AFilePathTooLongForTheProfileFunctionsIsNotRead) {
   // The folder and "\Nocteva.ini": 260 characters.
   const std::string host = "C:\\" + std::string(245, 'x');
   profile.SetValue(host + "\\Nocteva.ini", "Section", kKindBytes, "1");
