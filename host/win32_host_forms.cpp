@@ -4,11 +4,11 @@
 
 #include <utility>
 
+#include "dialog/win32_settings_dialog.h"
 #include "host_resources.h"
 #include "music/media_service.h"
 #include "music/win32_media_service.h"
 #include "runtime/win32_com_apartment.h"
-#include "dialog/win32_settings_dialog.h"
 
 Win32HostForms::Win32HostForms(DesktopApi& desktop, ProfileApi& profile,
                                MusicOperations& music, std::string hostFolder)

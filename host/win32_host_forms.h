@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/desktop_api.h"
 #include "entry.h"
 #include "music/music_operations.h"
+#include "platform/desktop_api.h"
 #include "platform/profile_api.h"
 #include "win32_preview_form.h"
 #include "win32_run_form.h"

@@ -8,13 +8,13 @@
 #include "command_line.h"
 #include "entry.h"
 #include "music/music.h"
-#include "settings/paths.h"
-#include "runtime/win32_form.h"
-#include "runtime/win32_locale.h"
 #include "platform/win32_desktop.h"
-#include "win32_host_forms.h"
 #include "platform/win32_profile.h"
 #include "platform/win32_program_file.h"
+#include "runtime/win32_form.h"
+#include "runtime/win32_locale.h"
+#include "settings/paths.h"
+#include "win32_host_forms.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "dialog/win32_settings_dialog.h"
 
-#include "settings/host_settings.h"
 #include "dialog/win32_settings_form.h"
+#include "settings/host_settings.h"
 
 void ShowSettingsDialogModal(ProfileApi& profile, const std::string& hostFolder,
                              HICON icon) {

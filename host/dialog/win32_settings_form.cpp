@@ -8,19 +8,19 @@
 
 #include "dialog/dialog_gradient.h"
 #include "dialog/dialog_layout.h"
-#include "nocteva_version.h"
 #include "dialog/settings_dialog.h"
-#include "runtime/twips.h"
-#include "runtime/win32_text.h"
 #include "dialog/win32_dialog_button.h"
 #include "dialog/win32_dialog_drawing.h"
+#include "dialog/win32_mark_pictures.h"
+#include "dialog/win32_open_file.h"
+#include "dialog/win32_window_animation.h"
+#include "nocteva_version.h"
+#include "runtime/twips.h"
 #include "runtime/win32_font.h"
 #include "runtime/win32_form.h"
 #include "runtime/win32_locale.h"
-#include "dialog/win32_mark_pictures.h"
-#include "dialog/win32_open_file.h"
 #include "runtime/win32_screen_dpi.h"
-#include "dialog/win32_window_animation.h"
+#include "runtime/win32_text.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include <memory>
 #include <string>
 
-#include "settings/host_settings.h"
 #include "platform/profile_api.h"
+#include "settings/host_settings.h"
 
 class SettingsForm {
  public:

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
+#include "runtime/lenient_numbers.h"
 #include "settings/host_settings.h"
 #include "settings/paths.h"
-#include "runtime/lenient_numbers.h"
 
 const char kSettingsSection[] = "Section";
 const char kSettingsFileName[] = "Nocteva.ini";

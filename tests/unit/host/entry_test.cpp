@@ -11,8 +11,8 @@
 
 #include "fake_desktop.h"
 #include "fake_profile.h"
-#include "settings/paths.h"
 #include "settings/host_settings.h"
+#include "settings/paths.h"
 #include "settings/settings.h"
 #include "temp_folder.h"
 

@@ -12,8 +12,8 @@
 
 #include "fake_desktop.h"
 #include "fake_timer.h"
-#include "settings/host_settings.h"
 #include "recording_music.h"
+#include "settings/host_settings.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "settings/host_settings.h"
 #include "music/media_service.h"
-#include "simulated_media_service.h"
 #include "music/music.h"
+#include "settings/host_settings.h"
+#include "simulated_media_service.h"
 
 namespace {
 

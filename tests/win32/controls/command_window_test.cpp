@@ -13,8 +13,8 @@
 #include <string>
 
 #include "controls/command_resources.h"
-#include "gradient_form.h"
 #include "controls/win32_command.h"
+#include "gradient_form.h"
 #include "runtime/win32_font.h"
 #include "runtime/win32_text.h"
 

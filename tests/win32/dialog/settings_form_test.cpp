@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "dialog/dialog_gradient.h"
-#include "settings/host_settings.h"
+#include "dialog/win32_settings_form.h"
 #include "import_spy.h"
 #include "recording_profile.h"
-#include "settings/settings.h"
 #include "runtime/twips.h"
-#include "dialog/win32_settings_form.h"
+#include "settings/host_settings.h"
+#include "settings/settings.h"
 
 namespace {
 

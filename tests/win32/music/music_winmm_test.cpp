@@ -20,10 +20,10 @@
 
 #include "music/cd_music.h"
 #include "music/file_music.h"
-#include "settings/host_settings.h"
 #include "music/media_service.h"
 #include "music/music.h"
 #include "music/win32_media_service.h"
+#include "settings/host_settings.h"
 
 namespace {
 

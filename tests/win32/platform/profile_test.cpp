@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32_plain_files.h"
+#include "platform/win32_profile.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
 #include "settings/settings_save.h"
 #include "temp_folder.h"
-#include "platform/win32_plain_files.h"
-#include "platform/win32_profile.h"
 
 namespace {
 
