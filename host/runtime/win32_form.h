@@ -59,11 +59,11 @@
 // events give the button (kLeftButton, kRightButton, kMiddleButton of
 // runtime/mouse.h; for Move the buttons held), the shift state (kShift,
 // kCtrl, kAlt) and client pixel coordinates; the form captures the mouse
-// from a button press until all buttons are up. OnMessage sees every message first (WM_COMMAND of child
-// controls, WM_DRAWITEM, colours ...) and returns true when it handled one,
-// with *result the answer. Timer ticks: SetTimer(Handle(), id, ...) and
-// SetTimerHandler(id, handler). No exception crosses the window procedure:
-// handlers must not throw.
+// from a button press until all buttons are up. OnMessage sees every
+// message first (WM_COMMAND of child controls, WM_DRAWITEM, colours ...)
+// and returns true when it handled one, with *result the answer. Timer
+// ticks: SetTimer(Handle(), id, ...) and SetTimerHandler(id, handler). No
+// exception crosses the window procedure: handlers must not throw.
 //
 // LoadedFormCount() counts the loaded forms of the process; RunFormsMessageLoop
 // dispatches messages until it is 0, so the host ends when its last form goes.
