@@ -2,8 +2,8 @@
 #include "entry.h"
 
 #include "command_line.h"
-#include "paths.h"
-#include "settings.h"
+#include "settings/paths.h"
+#include "settings/settings.h"
 
 const char kRunFormTitle[] = "Velmora_Main";
 const char kSettingsDialogTitle[] = "<Nocteva>";

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "desktop_api.h"
-#include "profile_api.h"
+#include "platform/desktop_api.h"
+#include "platform/profile_api.h"
 
 // The three ways the host goes on after the checks.
 class HostForms {

@@ -5,8 +5,8 @@
 
 #include "command_line.h"
 #include "entry.h"
-#include "host_settings.h"
-#include "paths.h"
+#include "settings/host_settings.h"
+#include "settings/paths.h"
 
 const char kRendererWindowTitle[] = "NoctevaVC";
 

@@ -16,8 +16,8 @@
 
 #include <string>
 
-#include "desktop_api.h"
 #include "music/music_operations.h"
+#include "platform/desktop_api.h"
 #include "runtime/timer.h"
 
 extern const char kRendererWindowTitle[];  // "NoctevaVC"

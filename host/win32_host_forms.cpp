@@ -4,10 +4,11 @@
 
 #include <utility>
 
-#include "music/velmora_bgm.h"
+#include "dialog/win32_settings_dialog.h"
+#include "host_resources.h"
+#include "music/media_service.h"
 #include "music/win32_media_service.h"
 #include "runtime/win32_com_apartment.h"
-#include "win32_settings_dialog.h"
 
 Win32HostForms::Win32HostForms(DesktopApi& desktop, ProfileApi& profile,
                                MusicOperations& music, std::string hostFolder)
@@ -31,7 +32,8 @@ void Win32HostForms::RunPreview(const std::string& argumentText) {
 
 void Win32HostForms::ShowSettingsDialog() {
   JoinComApartment();
-  ShowSettingsDialogModal(profile_, hostFolder_);
+  ShowSettingsDialogModal(profile_, hostFolder_,
+                          LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_NOCTEVA)));
 }
 
 void Win32HostForms::LoadRunForm(const std::string& argumentText) {

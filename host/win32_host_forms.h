@@ -1,8 +1,9 @@
 // Win32HostForms: the three ways the entry procedure hands over, on the
 // running system: the preview form inside the pane (Win32PreviewForm), the
-// settings dialog shown modally (ShowSettingsDialogModal), and the hidden run
-// form (Win32RunForm) with the platform's media service attached to the
-// music module. The forms live as long as this object, which lives for the
+// settings dialog shown modally with the program's icon IDI_NOCTEVA in its
+// title bar (ShowSettingsDialogModal), and the hidden run form
+// (Win32RunForm) with the platform's media service attached to the music
+// module. The forms live as long as this object, which lives for the
 // process. The preview and the dialog join the thread's COM apartment as they
 // start (the run form's music joins it through the media service).
 #pragma once
@@ -10,10 +11,10 @@
 #include <memory>
 #include <string>
 
-#include "desktop_api.h"
 #include "entry.h"
 #include "music/music_operations.h"
-#include "profile_api.h"
+#include "platform/desktop_api.h"
+#include "platform/profile_api.h"
 #include "win32_preview_form.h"
 #include "win32_run_form.h"
 

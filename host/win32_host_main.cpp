@@ -7,25 +7,16 @@
 
 #include "command_line.h"
 #include "entry.h"
-#include "music/bgm_music.h"
-#include "paths.h"
+#include "music/music.h"
+#include "platform/win32_desktop.h"
+#include "platform/win32_profile.h"
+#include "platform/win32_program_file.h"
 #include "runtime/win32_form.h"
-#include "win32_desktop.h"
+#include "runtime/win32_locale.h"
+#include "settings/paths.h"
 #include "win32_host_forms.h"
-#include "win32_profile.h"
-#include "win32_program_folder.h"
 
 namespace {
-
-// The user's decimal separator, for the lenient reading of numbers in the
-// settings file.
-char DecimalSeparator() {
-  char text[8] = {};
-  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, text, sizeof text) > 0 &&
-      text[0] != '\0')
-    return text[0];
-  return '.';
-}
 
 // The system code page's lead bytes, so that the path helpers never take the
 // second byte of a double-byte character for a backslash.
@@ -38,11 +29,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   SetPathLeadByteTest(&SystemLeadByte);
   Win32Desktop desktop;
   Win32Profile profile;
-  BgmMusic music;
-  const std::string hostFolder = HostProgramFolder();
+  Music music;
+  const std::string hostFolder = ProgramFolderOf(ProgramFilePath());
   Win32HostForms forms(desktop, profile, music, hostFolder);
   RunEntry(ArgumentText(GetCommandLineA()), hostFolder, desktop, profile, forms,
-           DecimalSeparator());
+           LocaleDecimalSeparator());
   RunFormsMessageLoop();
   return 0;
 }

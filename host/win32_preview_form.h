@@ -26,7 +26,7 @@
 #include <memory>
 #include <string>
 
-#include "desktop_api.h"
+#include "platform/desktop_api.h"
 #include "runtime/win32_form.h"
 #include "runtime/win32_picture.h"
 #include "runtime/win32_timer.h"

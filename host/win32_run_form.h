@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "desktop_api.h"
 #include "music/music_operations.h"
+#include "platform/desktop_api.h"
 #include "run_form.h"
 #include "runtime/win32_form.h"
 #include "runtime/win32_timer.h"

@@ -1,4 +1,4 @@
-#include "button_state.h"
+#include "controls/button_state.h"
 
 const char* StatePictureName(StatePicture picture) {
   switch (picture) {

@@ -20,18 +20,12 @@
 #include <functional>
 #include <string>
 
-#include "button_state.h"
-#include "command_surface.h"
-#include "font_description.h"
-#include "property_store.h"
-#include "timer.h"
-
-// Mouse buttons as the runtime reports them.
-enum MouseButton : int {
-  kLeftButton = 1,
-  kRightButton = 2,
-  kMiddleButton = 4,
-};
+#include "controls/button_state.h"
+#include "controls/command_surface.h"
+#include "controls/font_description.h"
+#include "controls/property_store.h"
+#include "runtime/mouse.h"
+#include "runtime/timer.h"
 
 // The caption label LblMsg: a windowless label drawn over the face.
 struct CaptionLabel {

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "button_state.h"
-#include "face_geometry.h"
+#include "controls/button_state.h"
+#include "controls/face_geometry.h"
 
 class CommandSurface {
  public:

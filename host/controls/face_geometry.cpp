@@ -1,8 +1,4 @@
-#include "face_geometry.h"
-
-bool operator==(const TwipRect& a, const TwipRect& b) {
-  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
+#include "controls/face_geometry.h"
 
 bool operator==(const PixelRect& a, const PixelRect& b) {
   return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
@@ -43,8 +39,8 @@ std::array<FramePiece, 8> FramePieces(int16_t width, int16_t height) {
   }};
 }
 
-PixelRect ToPixels(const TwipRect& rect, const ScreenDpi& dpi) {
-  const PixelEdges edges = TwipsBoxToPixels(rect.x, rect.y, rect.width, rect.height, dpi);
+PixelRect ToPixels(const TwipsRect& rect, const ScreenDpi& dpi) {
+  const PixelEdges edges = TwipsRectToPixels(rect, dpi);
   return {edges.left, edges.top, edges.Width(), edges.Height()};
 }
 

@@ -21,12 +21,7 @@
 #include <cstdint>
 #include <string>
 
-#include "twips.h"
-
-struct TwipRect {
-  int16_t x, y, width, height;
-};
-bool operator==(const TwipRect& a, const TwipRect& b);
+#include "runtime/twips.h"
 
 struct PixelRect {
   int x, y, width, height;
@@ -34,8 +29,8 @@ struct PixelRect {
 bool operator==(const PixelRect& a, const PixelRect& b);
 
 struct FramePiece {
-  TwipRect destination;
-  TwipRect source;
+  TwipsRect destination;
+  TwipsRect source;
 };
 
 constexpr int16_t kPictureWidthTwips = 960;
@@ -53,7 +48,7 @@ constexpr int16_t kCaptionHeightTwips = 195;
 // top-left, top, top-right, right, bottom-right, bottom, bottom-left, left.
 std::array<FramePiece, 8> FramePieces(int16_t width, int16_t height);
 
-PixelRect ToPixels(const TwipRect& rect, const ScreenDpi& dpi);
+PixelRect ToPixels(const TwipsRect& rect, const ScreenDpi& dpi);
 
 // Top of the caption label: (height - captionHeight - 20) / 2, in floating point.
 double CaptionTop(int16_t height, int16_t captionHeight);

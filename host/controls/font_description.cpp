@@ -1,4 +1,4 @@
-#include "font_description.h"
+#include "controls/font_description.h"
 
 bool operator==(const FontDescription& a, const FontDescription& b) {
   return a.face == b.face && a.points == b.points && a.weight == b.weight &&

@@ -1,4 +1,4 @@
-#include "property_store.h"
+#include "controls/property_store.h"
 
 #include <algorithm>
 #include <cstdlib>

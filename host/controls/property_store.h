@@ -19,7 +19,7 @@
 #include <variant>
 #include <vector>
 
-#include "font_description.h"
+#include "controls/font_description.h"
 
 using PropertyValue = std::variant<int32_t, std::string, FontDescription>;
 

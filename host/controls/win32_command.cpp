@@ -1,14 +1,17 @@
 // The Command button's window: backing image, state pictures, caption font,
 // leave-watch timer and the window procedure that feeds the state machine.
-#include "win32_command.h"
+#include "controls/win32_command.h"
 
 #include <array>
 #include <cmath>
 #include <string>
 
-#include "command_resources.h"
-#include "win32_font.h"
-#include "win32_screen_dpi.h"
+#include "controls/command_resources.h"
+#include "runtime/win32_font.h"
+#include "runtime/win32_form.h"
+#include "runtime/win32_gdi_object.h"
+#include "runtime/win32_screen_dpi.h"
+#include "runtime/win32_text.h"
 
 namespace {
 
@@ -20,24 +23,6 @@ constexpr COLORREF kClearColour = RGB(236, 233, 216);
 const int kPictureIds[kStatePictureCount] = {
     IDB_COMMAND_NORMAL,   IDB_COMMAND_HIGHLIGHT,       IDB_COMMAND_PRESSED,
     IDB_COMMAND_SELECTED, IDB_COMMAND_HIGHLIGHTSELECT, IDB_COMMAND_DISABLE,
-};
-
-// An owned GDI object (bitmap, font), deleted on destruction.
-class GdiObject {
- public:
-  GdiObject() = default;
-  explicit GdiObject(HGDIOBJ handle) : handle_(handle) {}
-  ~GdiObject() { Reset(); }
-  GdiObject(const GdiObject&) = delete;
-  GdiObject& operator=(const GdiObject&) = delete;
-  void Reset(HGDIOBJ handle = nullptr) {
-    if (handle_ != nullptr) DeleteObject(handle_);
-    handle_ = handle;
-  }
-  HGDIOBJ Get() const { return handle_; }
-
- private:
-  HGDIOBJ handle_ = nullptr;
 };
 
 // A memory device context with one bitmap selected into it; the original
@@ -89,17 +74,16 @@ bool RegisterCommandClass(HINSTANCE instance, WNDPROC windowProc) {
 
 class Win32Command::Window : public CommandSurface, public Timer {
  public:
-  Window(HWND parent, const TwipPlacement& placement, int controlId)
+  Window(HWND parent, const TwipsRect& placement, int controlId)
       : dpi_(ScreenDotsPerInch()) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     clearBrush_.Reset(CreateSolidBrush(kClearColour));
     for (int i = 0; i < kStatePictureCount; ++i) {
-      pictures_[i].Reset(LoadImageW(instance, MAKEINTRESOURCEW(kPictureIds[i]), IMAGE_BITMAP,
-                                    0, 0, LR_CREATEDIBSECTION));
+      pictures_[i].Reset(static_cast<HBITMAP>(LoadImageW(
+          instance, MAKEINTRESOURCEW(kPictureIds[i]), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     }
     if (!RegisterCommandClass(instance, WindowProc)) return;
-    const PixelEdges box = TwipsBoxToPixels(placement.left, placement.top, placement.width,
-                                            placement.height, dpi_);
+    const PixelEdges box = TwipsRectToPixels(placement, dpi_);
     window_ = CreateWindowExW(
         0, kClassName, L"", WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS, box.left, box.top,
         box.Width(), box.Height(), parent,
@@ -135,13 +119,13 @@ class Win32Command::Window : public CommandSurface, public Timer {
   ScreenDpi DotsPerInch() const override { return dpi_; }
 
   void Clear() override {
-    if (backing_.Get() == nullptr || clearBrush_.Get() == nullptr) return;
+    if (backing_.Handle() == nullptr || clearBrush_.Handle() == nullptr) return;
     RECT all = {0, 0, width_, height_};
-    FillRect(backingDc_.Get(), &all, static_cast<HBRUSH>(clearBrush_.Get()));
+    FillRect(backingDc_.Get(), &all, clearBrush_.Handle());
   }
 
   bool FillGradient(const FaceGradient& gradient) override {
-    if (backing_.Get() == nullptr) return false;
+    if (backing_.Handle() == nullptr) return false;
     TRIVERTEX vertices[2] = {};
     vertices[0].x = 0;
     vertices[0].y = 0;
@@ -159,8 +143,8 @@ class Win32Command::Window : public CommandSurface, public Timer {
 
   void DrawPiece(StatePicture picture, const PixelRect& destination,
                  const PixelRect& source) override {
-    HGDIOBJ bitmap = pictures_[static_cast<int>(picture)].Get();
-    if (backing_.Get() == nullptr || bitmap == nullptr) return;
+    HBITMAP bitmap = pictures_[static_cast<int>(picture)].Handle();
+    if (backing_.Handle() == nullptr || bitmap == nullptr) return;
     pictureDc_.Select(bitmap);
     SetStretchBltMode(backingDc_.Get(), COLORONCOLOR);
     StretchBlt(backingDc_.Get(), destination.x, destination.y, destination.width,
@@ -230,7 +214,7 @@ class Win32Command::Window : public CommandSurface, public Timer {
     backing_.Reset(CreateCompatibleBitmap(screen, width_ > 0 ? width_ : 1,
                                           height_ > 0 ? height_ : 1));
     ReleaseDC(nullptr, screen);
-    backingDc_.Select(backing_.Get());
+    backingDc_.Select(backing_.Handle());
   }
 
   // The backing image (or, with a transparent background, the parent's
@@ -245,12 +229,12 @@ class Win32Command::Window : public CommandSurface, public Timer {
   void MouseUp(int button, WPARAM buttonsHeld);
 
   ScreenDpi dpi_;
-  GdiObject clearBrush_;
-  std::array<GdiObject, kStatePictureCount> pictures_;
+  GdiObject<HBRUSH> clearBrush_;
+  std::array<GdiObject<HBITMAP>, kStatePictureCount> pictures_;
   MemoryDc pictureDc_;
-  GdiObject backing_;
+  GdiObject<HBITMAP> backing_;
   MemoryDc backingDc_;
-  GdiObject captionFont_;
+  UiFont captionFont_;
   FontDescription captionFontFor_;
   // The caption as UTF-16, converted again only when its text changes.
   std::string captionTextFor_;
@@ -277,14 +261,13 @@ LRESULT CALLBACK Win32Command::Window::WindowProc(HWND window, UINT message, WPA
 HFONT Win32Command::Window::CaptionFont() {
   const FontRef& font = command_->Label().font;
   if (!font) return nullptr;
-  if (captionFont_.Get() == nullptr || *font != captionFontFor_) {
-    UiFont created = CreateJapaneseFont(WideFromUtf8(font->face), font->points, font->weight,
-                                        font->italic, font->underline, font->strikeout,
-                                        font->charset, dpi_.y);
-    captionFont_.Reset(created.Release());
+  if (!captionFont_ || *font != captionFontFor_) {
+    captionFont_ = CreateJapaneseFont(WideFromUtf8(font->face), font->points, font->weight,
+                                      font->italic, font->underline, font->strikeout,
+                                      font->charset, dpi_.y);
     captionFontFor_ = *font;
   }
-  return static_cast<HFONT>(captionFont_.Get());
+  return captionFont_.Handle();
 }
 
 void Win32Command::Window::DrawCaption(HDC dc) {
@@ -325,7 +308,7 @@ void Win32Command::Window::DrawCaption(HDC dc) {
 
 void Win32Command::Window::PaintTo(HDC dc) {
   const bool opaque = command_ == nullptr || command_->BackgroundOpaque();
-  if (opaque && backing_.Get() != nullptr) {
+  if (opaque && backing_.Handle() != nullptr) {
     BitBlt(dc, 0, 0, width_, height_, backingDc_.Get(), 0, 0, SRCCOPY);
   } else if (!opaque) {
     HWND parent = GetParent(window_);
@@ -371,14 +354,9 @@ LRESULT Win32Command::Window::Dispatch(UINT message, WPARAM wParam, LPARAM lPara
     case WM_KILLFOCUS:
       if (command_ != nullptr) command_->OnLostFocus();
       return 0;
-    case WM_MOUSEMOVE: {
-      int buttons = 0;
-      if (wParam & MK_LBUTTON) buttons |= kLeftButton;
-      if (wParam & MK_RBUTTON) buttons |= kRightButton;
-      if (wParam & MK_MBUTTON) buttons |= kMiddleButton;
-      if (command_ != nullptr) command_->OnMouseMove(buttons);
+    case WM_MOUSEMOVE:
+      if (command_ != nullptr) command_->OnMouseMove(MouseButtonsHeld(wParam));
       return 0;
-    }
     case WM_LBUTTONDOWN:
       // The focus arrives before the press is handled; a disabled button
       // takes none, so the focus stays where it was.
@@ -415,7 +393,7 @@ LRESULT Win32Command::Window::Dispatch(UINT message, WPARAM wParam, LPARAM lPara
   }
 }
 
-Win32Command::Win32Command(HWND parent, const TwipPlacement& placement,
+Win32Command::Win32Command(HWND parent, const TwipsRect& placement,
                            const PropertyStore& stored, const FontDescription& containerFont,
                            int controlId)
     : window_(std::make_unique<Window>(parent, placement, controlId)),

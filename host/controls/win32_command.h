@@ -47,18 +47,15 @@
 
 #include <memory>
 
-#include "command.h"
-#include "font_description.h"
-#include "property_store.h"
-#include "timer.h"
-
-struct TwipPlacement {
-  int left, top, width, height;
-};
+#include "controls/command.h"
+#include "controls/font_description.h"
+#include "controls/property_store.h"
+#include "runtime/timer.h"
+#include "runtime/twips.h"
 
 class Win32Command {
  public:
-  Win32Command(HWND parent, const TwipPlacement& placement,
+  Win32Command(HWND parent, const TwipsRect& placement,
                const PropertyStore& stored, const FontDescription& containerFont,
                int controlId = 0);
   ~Win32Command();

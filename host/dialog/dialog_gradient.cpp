@@ -1,4 +1,4 @@
-#include "dialog_gradient.h"
+#include "dialog/dialog_gradient.h"
 
 #include <cmath>
 

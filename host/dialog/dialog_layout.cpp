@@ -1,4 +1,4 @@
-#include "dialog_layout.h"
+#include "dialog/dialog_layout.h"
 
 TwipsPoint DialogPlacement(int screenWidth, int screenHeight, int formWidth,
                            int formHeight) {

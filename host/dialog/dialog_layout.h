@@ -2,7 +2,7 @@
 // area, where the form is placed on the screen, and every control's place
 // and size relative to its parent (the form's client area, or the inner
 // panel Pic_C(0) for the controls down to lbl_Fname(0)). Labels sized to
-// their text carry only a place (w = h = 0).
+// their text carry only a place (width = height = 0).
 //
 // The client area is 7440 x 3645 twips, so that the lowest controls (the
 // buttons down to 3375, the web address at 3120 with its underline) keep a
@@ -11,9 +11,7 @@
 // The window's outer size is that plus its own frame and caption.
 #pragma once
 
-struct TwipsRect {
-  int x, y, w, h;
-};
+#include "runtime/twips.h"
 
 struct TwipsPoint {
   int x, y;

@@ -1,11 +1,11 @@
-#include "settings_dialog.h"
+#include "dialog/settings_dialog.h"
 
 #include <utility>
 
-#include "lenient_numbers.h"
-#include "paths.h"
-#include "settings.h"
-#include "settings_save.h"
+#include "runtime/lenient_numbers.h"
+#include "settings/paths.h"
+#include "settings/settings.h"
+#include "settings/settings_save.h"
 
 SettingsDialog::SettingsDialog(HostSettingsRecord& settings,
                                ProfileApi& profile, std::string hostFolder)

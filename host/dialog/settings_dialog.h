@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "host_settings.h"
-#include "profile_api.h"
+#include "platform/profile_api.h"
+#include "settings/host_settings.h"
 
 class SettingsDialog {
  public:

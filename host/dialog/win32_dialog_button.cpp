@@ -1,9 +1,9 @@
-#include "win32_dialog_button.h"
+#include "dialog/win32_dialog_button.h"
 
 #include <utility>
 
-#include "property_store.h"
-#include "win32_command.h"
+#include "controls/property_store.h"
+#include "controls/win32_command.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ PropertyStore StoredProperties(const std::string& caption) {
 DialogButton::DialogButton(HWND parent, const TwipsRect& place,
                            const std::string& caption, int controlId)
     : button_(new Win32Command(parent,
-                               TwipPlacement{place.x, place.y, place.w, place.h},
+                               place,
                                StoredProperties(caption), DefaultCaptionFont(),
                                controlId)) {}
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "dialog_layout.h"
+#include "dialog/dialog_layout.h"
 
 class Win32Command;
 

@@ -1,4 +1,4 @@
-#include "win32_dialog_drawing.h"
+#include "dialog/win32_dialog_drawing.h"
 
 namespace {
 

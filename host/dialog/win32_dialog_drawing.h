@@ -10,29 +10,13 @@
 // - DrawRectangleBorder: a one-pixel rectangle outline (a shape with no fill).
 // - DrawPicture: a bitmap copied into `box`, stretched (whole pixels of it,
 //   no blending) when the box has another size than the bitmap.
-// - GdiObject: an owned GDI object (pen, brush, bitmap), deleted at the end.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
-#include "dialog_gradient.h"
-
-class GdiObject {
- public:
-  GdiObject() = default;
-  explicit GdiObject(HGDIOBJ handle) : handle_(handle) {}
-  ~GdiObject() {
-    if (handle_) DeleteObject(handle_);
-  }
-  GdiObject(const GdiObject&) = delete;
-  GdiObject& operator=(const GdiObject&) = delete;
-  HGDIOBJ Handle() const { return handle_; }
-
- private:
-  HGDIOBJ handle_ = nullptr;
-};
+#include "dialog/dialog_gradient.h"
 
 void PaintGradientLines(HDC dc, int width, int height,
                         LineColour (*colourOf)(int y, int height));

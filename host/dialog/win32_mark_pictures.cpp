@@ -1,6 +1,6 @@
-#include "win32_mark_pictures.h"
+#include "dialog/win32_mark_pictures.h"
 
-#include "command_resources.h"
+#include "controls/command_resources.h"
 
 namespace {
 
@@ -35,8 +35,3 @@ HBITMAP LoadPicture(int id) {
 MarkPictures::MarkPictures(int pixels)
     : empty_(LoadPicture(PairFor(pixels).empty)),
       filled_(LoadPicture(PairFor(pixels).filled)) {}
-
-MarkPictures::~MarkPictures() {
-  if (filled_) DeleteObject(filled_);
-  if (empty_) DeleteObject(empty_);
-}

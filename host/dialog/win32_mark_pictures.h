@@ -11,17 +11,19 @@
 
 #include <windows.h>
 
+#include "runtime/win32_gdi_object.h"
+
 class MarkPictures {
  public:
   explicit MarkPictures(int pixels);
-  ~MarkPictures();
   MarkPictures(const MarkPictures&) = delete;
   MarkPictures& operator=(const MarkPictures&) = delete;
 
-  HBITMAP Empty() const { return empty_; }
-  HBITMAP Filled() const { return filled_; }
+  HBITMAP Empty() const { return empty_.Handle(); }
+  HBITMAP Filled() const { return filled_.Handle(); }
 
  private:
-  HBITMAP empty_ = nullptr;
-  HBITMAP filled_ = nullptr;
+  // Released in reverse order: the filled box first.
+  GdiObject<HBITMAP> empty_;
+  GdiObject<HBITMAP> filled_;
 };

@@ -1,6 +1,6 @@
-#include "win32_open_file.h"
+#include "dialog/win32_open_file.h"
 
-#include "win32_ansi_text.h"
+#include "runtime/win32_text.h"
 
 #include <commdlg.h>
 

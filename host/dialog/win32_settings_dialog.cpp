@@ -1,9 +1,10 @@
-#include "win32_settings_dialog.h"
+#include "dialog/win32_settings_dialog.h"
 
-#include "host_settings.h"
-#include "win32_settings_form.h"
+#include "dialog/win32_settings_form.h"
+#include "settings/host_settings.h"
 
-void ShowSettingsDialogModal(ProfileApi& profile, const std::string& hostFolder) {
-  SettingsForm form(HostSettings, profile, hostFolder);
+void ShowSettingsDialogModal(ProfileApi& profile, const std::string& hostFolder,
+                             HICON icon) {
+  SettingsForm form(HostSettings, profile, hostFolder, icon);
   if (form.Load()) form.ShowModal();
 }

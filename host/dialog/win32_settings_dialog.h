@@ -1,10 +1,14 @@
 // The settings dialog Velmora_P, shown modally over HostSettings.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
-#include "profile_api.h"
+#include "platform/profile_api.h"
 
 // Shows the dialog and returns when it has closed; saving writes
-// hostFolder\Nocteva.ini through the profile seam.
-void ShowSettingsDialogModal(ProfileApi& profile, const std::string& hostFolder);
+// hostFolder\Nocteva.ini through the profile seam. icon is the program's,
+// for the title bar (not owned).
+void ShowSettingsDialogModal(ProfileApi& profile, const std::string& hostFolder,
+                             HICON icon);

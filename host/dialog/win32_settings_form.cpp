@@ -1,4 +1,4 @@
-#include "win32_settings_form.h"
+#include "dialog/win32_settings_form.h"
 
 #include <shellapi.h>
 
@@ -6,21 +6,21 @@
 #include <utility>
 #include <vector>
 
-#include "dialog_gradient.h"
-#include "dialog_layout.h"
-#include "host_resources.h"
+#include "dialog/dialog_gradient.h"
+#include "dialog/dialog_layout.h"
+#include "dialog/settings_dialog.h"
+#include "dialog/win32_dialog_button.h"
+#include "dialog/win32_dialog_drawing.h"
+#include "dialog/win32_mark_pictures.h"
+#include "dialog/win32_open_file.h"
+#include "dialog/win32_window_animation.h"
 #include "nocteva_version.h"
-#include "settings_dialog.h"
-#include "twips.h"
-#include "win32_ansi_text.h"
-#include "win32_dialog_button.h"
-#include "win32_dialog_drawing.h"
-#include "win32_font.h"
-#include "win32_form.h"
-#include "win32_mark_pictures.h"
-#include "win32_open_file.h"
-#include "win32_screen_dpi.h"
-#include "win32_window_animation.h"
+#include "runtime/twips.h"
+#include "runtime/win32_font.h"
+#include "runtime/win32_form.h"
+#include "runtime/win32_locale.h"
+#include "runtime/win32_screen_dpi.h"
+#include "runtime/win32_text.h"
 
 namespace {
 
@@ -53,23 +53,13 @@ const char kSaveFailedText[] = "設定を次のﾌｧｲﾙに保存できませ
 const COLORREF kBlack = RGB(0, 0, 0);
 const COLORREF kWhite = RGB(255, 255, 255);
 
-char LocaleDecimalSeparator() {
-  char separator[8] = {0};
-  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator,
-                     sizeof separator) > 0 &&
-      separator[0] != '\0')
-    return separator[0];
-  return '.';
-}
-
-FormOptions DialogOptions() {
+FormOptions DialogOptions(HICON icon) {
   FormOptions options;
   options.kind = FormKind::kDialog;
   options.caption = kFormCaption;
   options.backColor = RGB(192, 192, 192);
   options.showInTaskbar = true;
-  options.icon = LoadIconA(GetModuleHandleA(nullptr),
-                           MAKEINTRESOURCEA(IDI_NOCTEVA));
+  options.icon = icon;
   return options;
 }
 
@@ -84,17 +74,17 @@ FormOptions PanelOptions() {
 
 struct SettingsForm::Parts {
   Parts(HostSettingsRecord& settings, ProfileApi& profile,
-        const std::string& hostFolder)
+        const std::string& hostFolder, HICON icon)
       : model(settings, profile, hostFolder),
         dpi(ScreenDotsPerInch()),
         font(CreateUiFont(dpi.y)),
         urlFont(CreateJapaneseFont(kUiFontFace, kUiFontPoints, kUiFontWeight,
                                    false, true, false, kUiFontCharset, dpi.y)),
         marks(TwipsToPixels(kMarkPictureTwips, dpi.y)),
-        form(DialogOptions()) {}
+        form(DialogOptions(icon)) {}
 
   RECT Pixels(const TwipsRect& r) const {
-    const PixelEdges box = TwipsBoxToPixels(r.x, r.y, r.w, r.h, dpi);
+    const PixelEdges box = TwipsRectToPixels(r, dpi);
     return RECT{box.left, box.top, box.right, box.bottom};
   }
   // Where an image control Img_BGM(i) shows its mark: the picture's own
@@ -401,8 +391,8 @@ bool SettingsForm::Parts::OnFormMessage(UINT message, WPARAM wParam,
 }
 
 SettingsForm::SettingsForm(HostSettingsRecord& settings, ProfileApi& profile,
-                           const std::string& hostFolder)
-    : parts_(new Parts(settings, profile, hostFolder)) {}
+                           const std::string& hostFolder, HICON icon)
+    : parts_(new Parts(settings, profile, hostFolder, icon)) {}
 
 SettingsForm::~SettingsForm() = default;
 

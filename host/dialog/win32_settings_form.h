@@ -23,13 +23,15 @@
 #include <memory>
 #include <string>
 
-#include "host_settings.h"
-#include "profile_api.h"
+#include "platform/profile_api.h"
+#include "settings/host_settings.h"
 
 class SettingsForm {
  public:
+  // icon: the title bar's, the program's own (not owned); without one the
+  // bar shows none.
   SettingsForm(HostSettingsRecord& settings, ProfileApi& profile,
-               const std::string& hostFolder);
+               const std::string& hostFolder, HICON icon = nullptr);
   ~SettingsForm();
   SettingsForm(const SettingsForm&) = delete;
   SettingsForm& operator=(const SettingsForm&) = delete;

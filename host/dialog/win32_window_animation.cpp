@@ -1,4 +1,4 @@
-#include "win32_window_animation.h"
+#include "dialog/win32_window_animation.h"
 
 namespace {
 

@@ -1,13 +1,12 @@
-#include "cd_music.h"
+#include "music/cd_music.h"
 
 #include <cctype>
 #include <cstring>
 
-#include "bgm_service.h"
-#include "host_settings.h"
-#include "mci_helper.h"
-#include "media_service.h"
-#include "velmora_bgm.h"
+#include "music/mci_helper.h"
+#include "music/media_service.h"
+#include "music/music.h"
+#include "settings/host_settings.h"
 
 bool CdPolling = false;
 
@@ -86,16 +85,16 @@ bool ReadTrackNumber(const std::string& text, double* value) {
   return true;
 }
 
-void StartCd() {
-  MediaService* service = BgmService();
+void Music::StartCd() {
+  MediaService* service = AttachedMediaService();
   if (!service) return;
   service->SendString("open cdaudio", nullptr, 0);
   service->SendString("set cdaudio time format tmsf", nullptr, 0);
 }
 
-void PollCd() {
-  CdPolling = true;
-  MediaService* service = BgmService();
+void Music::PollCd() {
+  ::CdPolling = true;
+  MediaService* service = AttachedMediaService();
   bool readable = false;
   try {
     readable = service && PollOnce(*service);
@@ -103,11 +102,13 @@ void PollCd() {
     // Any unexpected failure ends polling like an unreadable drive.
     readable = false;
   }
-  if (!readable) CdPolling = false;
+  if (!readable) ::CdPolling = false;
 }
 
-void StopCd() {
-  MediaService* service = BgmService();
+bool Music::CdPolling() const { return ::CdPolling; }
+
+void Music::StopCd() {
+  MediaService* service = AttachedMediaService();
   if (!service) return;
   service->SendString("stop cdaudio", nullptr, 0);
   service->SendString("close cdaudio", nullptr, 0);

@@ -1,12 +1,11 @@
-#include "file_music.h"
+#include "music/file_music.h"
 
 #include <cstring>
 #include <string>
 
-#include "bgm_service.h"
-#include "host_settings.h"
-#include "media_service.h"
-#include "velmora_bgm.h"
+#include "music/media_service.h"
+#include "music/music.h"
+#include "settings/host_settings.h"
 
 namespace {
 
@@ -20,8 +19,8 @@ FileMusicState music;
 
 }  // namespace
 
-void PlayMp3() {
-  MediaService* service = BgmService();
+void Music::PlayMp3() {
+  MediaService* service = AttachedMediaService();
   if (!service) return;
   try {
     const std::string open =
@@ -35,35 +34,35 @@ void PlayMp3() {
 }
 
 bool Mp3IsPlaying() {
-  MediaService* service = BgmService();
+  MediaService* service = AttachedMediaService();
   if (!service) return false;
   service->SendString("status MP3Play mode", music.modeText, kMp3ModeLength);
   music.modeText[kMp3ModeLength] = '\0';
   return std::strncmp(music.modeText, "playing", 7) == 0;
 }
 
-void RepeatMp3() {
-  MediaService* service = BgmService();
+void Music::RepeatMp3() {
+  MediaService* service = AttachedMediaService();
   if (!service || Mp3IsPlaying()) return;
   service->SendString("stop MP3Play", nullptr, 0);
   service->SendString("play MP3Play from 0", nullptr, 0);
 }
 
-void StopMp3() {
-  MediaService* service = BgmService();
+void Music::StopMp3() {
+  MediaService* service = AttachedMediaService();
   if (!service) return;
   service->SendString("stop MP3Play", nullptr, 0);
   service->SendString("close MP3Play", nullptr, 0);
 }
 
-void PlayWav() {
-  MediaService* service = BgmService();
+void Music::PlayWav() {
+  MediaService* service = AttachedMediaService();
   if (!service || service->WaveOutDeviceCount() <= 0) return;
   service->PlaySoundFile(HostSettings.BgmFile.c_str(), kSoundAsync | kSoundLoop);
 }
 
-void StopWav() {
-  MediaService* service = BgmService();
+void Music::StopWav() {
+  MediaService* service = AttachedMediaService();
   if (!service) return;
   service->PlaySoundFile(nullptr, 0);
 }

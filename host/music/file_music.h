@@ -1,7 +1,8 @@
-// Music-file playback of the music module: an MP3 through the media
+// Music-file playback of the music module (Music's PlayMp3, RepeatMp3,
+// StopMp3, PlayWav and StopWav, music.h): an MP3 through the media
 // interface under the alias MP3Play, restarted from 0 whenever it is not
-// playing (PlayMp3, RepeatMp3, StopMp3), and a WAV looped by the
-// sound-playing call (PlayWav, StopWav); all declared in velmora_bgm.h.
+// playing, and a WAV looped by the sound-playing call. The MP3's test of
+// its mode, shared with the tests.
 #pragma once
 
 // The answer length of the MP3 mode query.

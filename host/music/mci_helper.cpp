@@ -1,8 +1,8 @@
-#include "mci_helper.h"
+#include "music/mci_helper.h"
 
 #include <cstring>
 
-#include "media_service.h"
+#include "music/media_service.h"
 
 const char kMciNoCommandText[] =
     "\x83\x52\x83\x7d\x83\x93\x83\x68\x95\xb6\x8e\x9a\x97\xf1\x82\xaa\x8e\x77"

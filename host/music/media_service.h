@@ -1,7 +1,8 @@
 // MediaService: the platform's media control interface and sound-playing
 // call as the music module uses them. One Win32 implementation
 // (win32_media_service.cpp, over winmm) and one simulated drive for tests.
-// All calls come from the host's one user-interface thread.
+// All calls come from the host's one user-interface thread. The module uses
+// the one attached with AttachMediaService.
 #pragma once
 
 #include <cstdint>
@@ -33,3 +34,8 @@ class MediaService {
 // The sound-playing flags the module uses, with the platform's values.
 constexpr uint32_t kSoundAsync = 0x0001;  // SND_ASYNC
 constexpr uint32_t kSoundLoop = 0x0008;   // SND_LOOP
+
+// The media service the music module's operations use; null detaches it.
+void AttachMediaService(MediaService* service);
+// The service attached last, or null when none is.
+MediaService* AttachedMediaService();

@@ -1,6 +1,6 @@
 // MusicOperations: the background-music operations the run form calls, as
 // an interface so that the run form's tests can record them. The real ones
-// are the music module's (velmora_bgm.h), reached through BgmMusic.
+// are the music module's, Music (music.h).
 // None takes arguments and none reports an error.
 #pragma once
 

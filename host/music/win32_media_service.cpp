@@ -1,9 +1,9 @@
-#include "win32_media_service.h"
+#include "music/win32_media_service.h"
 
 #include <windows.h>
 #include <mmsystem.h>
 
-#include "win32_com_apartment.h"
+#include "runtime/win32_com_apartment.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // code of the host that calls them.
 #pragma once
 
-#include "media_service.h"
+#include "music/media_service.h"
 
 // The one platform media service of the process.
 MediaService& PlatformMediaService();

@@ -1,7 +1,7 @@
 // The exact reading of a decimal number: the value as a fraction of two big
 // whole numbers, divided down to the 53 bits of a double's mantissa, with
 // the remainder deciding the rounding.
-#include "decimal_reading.h"
+#include "runtime/decimal_reading.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,9 +1,9 @@
 // The form runtime's lenient text-to-number conversions and number formats.
-#include "lenient_numbers.h"
+#include "runtime/lenient_numbers.h"
 
 #include <cmath>
 
-#include "decimal_reading.h"
+#include "runtime/decimal_reading.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Twips and pixels: the one rounding rule.
-#include "twips.h"
+#include "runtime/twips.h"
 
 #include <cstdint>
 
@@ -34,9 +34,12 @@ int TwipsToScreenPosition(int twips, int dotsPerInch) {
   return static_cast<int>(static_cast<int64_t>(twips) * Dpi(dotsPerInch) / kTwipsPerInch);
 }
 
-PixelEdges TwipsBoxToPixels(int left, int top, int width, int height,
-                            const ScreenDpi& dpi) {
-  return PixelEdges{TwipsToPixels(left, dpi.x), TwipsToPixels(top, dpi.y),
-                    TwipsToPixels(left + width, dpi.x),
-                    TwipsToPixels(top + height, dpi.y)};
+bool operator==(const TwipsRect& a, const TwipsRect& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+PixelEdges TwipsRectToPixels(const TwipsRect& rect, const ScreenDpi& dpi) {
+  return PixelEdges{TwipsToPixels(rect.x, dpi.x), TwipsToPixels(rect.y, dpi.y),
+                    TwipsToPixels(rect.x + rect.width, dpi.x),
+                    TwipsToPixels(rect.y + rect.height, dpi.y)};
 }

@@ -33,6 +33,13 @@ int PixelsToTwips(int pixels, int dotsPerInch);
 // always has (on a 1280 x 1024 screen 249.67 pixels down is 249, not 250).
 int TwipsToScreenPosition(int twips, int dotsPerInch);
 
+// The host's one rectangle in twips: its top-left corner and its size, as
+// forms, controls and the dialog's layout place things.
+struct TwipsRect {
+  int x, y, width, height;
+};
+bool operator==(const TwipsRect& a, const TwipsRect& b);
+
 // A rectangle's pixel edges, right and bottom exclusive.
 struct PixelEdges {
   int left, top, right, bottom;
@@ -40,6 +47,5 @@ struct PixelEdges {
   int Height() const { return bottom - top; }
 };
 
-// The rectangle of `width` x `height` twips at (`left`, `top`) twips.
-PixelEdges TwipsBoxToPixels(int left, int top, int width, int height,
-                            const ScreenDpi& dpi);
+// The pixel edges of a rectangle in twips.
+PixelEdges TwipsRectToPixels(const TwipsRect& rect, const ScreenDpi& dpi);

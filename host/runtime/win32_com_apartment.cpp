@@ -1,4 +1,4 @@
-#include "win32_com_apartment.h"
+#include "runtime/win32_com_apartment.h"
 
 void JoinComApartment() {
   // Ends with the process, after every form and picture.

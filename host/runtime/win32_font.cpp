@@ -1,4 +1,4 @@
-#include "win32_font.h"
+#include "runtime/win32_font.h"
 
 #include <cmath>
 
@@ -47,18 +47,6 @@ class FontDc {
 };
 
 }  // namespace
-
-UiFont::~UiFont() {
-  if (handle_ != nullptr) DeleteObject(handle_);
-}
-
-UiFont& UiFont::operator=(UiFont&& other) noexcept {
-  if (this != &other) {
-    if (handle_ != nullptr) DeleteObject(handle_);
-    handle_ = other.Release();
-  }
-  return *this;
-}
 
 int FontHeightForPoints(double points, int dotsPerInch) {
   return -static_cast<int>(std::lround(points * dotsPerInch / 72.0));

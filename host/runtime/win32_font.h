@@ -5,7 +5,7 @@
 // code page. Fonts are created with CreateFontW, so the face name
 // "ＭＳ Ｐゴシック" reaches the font mapper intact under any code page.
 //
-// - UiFont: an owned HFONT (DeleteObject on destruction), movable only.
+// - UiFont: an owned HFONT, the runtime's GdiObject (win32_gdi_object.h).
 // - CreateJapaneseFont: the requested face at `points` for a screen of
 //   `dotsPerInch` (height -points * dpi / 72, rounded), weight, style and
 //   character set as given. When the font the mapper hands back cannot show
@@ -22,31 +22,11 @@
 
 #include <windows.h>
 
-#include "win32_text.h"
-
 #include <string>
 
-class UiFont {
- public:
-  UiFont() = default;
-  explicit UiFont(HFONT handle) : handle_(handle) {}
-  ~UiFont();
-  UiFont(UiFont&& other) noexcept : handle_(other.Release()) {}
-  UiFont& operator=(UiFont&& other) noexcept;
-  UiFont(const UiFont&) = delete;
-  UiFont& operator=(const UiFont&) = delete;
+#include "runtime/win32_gdi_object.h"
 
-  HFONT Handle() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr; }
-  HFONT Release() {
-    HFONT handle = handle_;
-    handle_ = nullptr;
-    return handle;
-  }
-
- private:
-  HFONT handle_ = nullptr;
-};
+using UiFont = GdiObject<HFONT>;
 
 // The face the host's texts ask for: "ＭＳ Ｐゴシック" (full-width letters).
 extern const wchar_t kUiFontFace[];

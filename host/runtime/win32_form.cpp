@@ -1,11 +1,11 @@
-#include "win32_form.h"
+#include "runtime/win32_form.h"
 
 #include <windowsx.h>
 
 #include <algorithm>
 
-#include "twips.h"
-#include "win32_screen_dpi.h"
+#include "runtime/twips.h"
+#include "runtime/win32_screen_dpi.h"
 
 namespace {
 
@@ -46,14 +46,6 @@ int ShiftOf(WPARAM wParam) {
   if (wParam & MK_CONTROL) shift |= kCtrl;
   if (GetKeyState(VK_MENU) < 0) shift |= kAlt;
   return shift;
-}
-
-int ButtonsHeld(WPARAM wParam) {
-  int buttons = 0;
-  if (wParam & MK_LBUTTON) buttons |= kLeftButton;
-  if (wParam & MK_RBUTTON) buttons |= kRightButton;
-  if (wParam & MK_MBUTTON) buttons |= kMiddleButton;
-  return buttons;
 }
 
 }  // namespace
@@ -126,19 +118,7 @@ void Form::ShowModal() {
   if (!Load()) return;
   Show();
   if (window_) SetForegroundWindow(window_);
-  MSG message;
-  while (loaded_ && window_) {
-    const BOOL got = GetMessageA(&message, nullptr, 0, 0);
-    if (got == 0) {
-      // Leave the quit request to the outer loop.
-      PostQuitMessage(static_cast<int>(message.wParam));
-      break;
-    }
-    if (got < 0) break;
-    if (PreTranslateFormMessage(message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
+  RunFormsMessageLoop(this);
 }
 
 void Form::Hide() {
@@ -453,7 +433,7 @@ LRESULT Form::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_MOUSEMOVE:
-      Mouse(OnMouseMove, ButtonsHeld(wParam), wParam, lParam);
+      Mouse(OnMouseMove, MouseButtonsHeld(wParam), wParam, lParam);
       return 0;
     case WM_CAPTURECHANGED:
       if (reinterpret_cast<HWND>(lParam) != window) buttonsDown_ = 0;
@@ -464,12 +444,22 @@ LRESULT Form::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
+int MouseButtonsHeld(WPARAM wParam) {
+  int buttons = 0;
+  if (wParam & MK_LBUTTON) buttons |= kLeftButton;
+  if (wParam & MK_RBUTTON) buttons |= kRightButton;
+  if (wParam & MK_MBUTTON) buttons |= kMiddleButton;
+  return buttons;
+}
+
 int LoadedFormCount() { return g_loadedForms; }
 
-void RunFormsMessageLoop() {
+void RunFormsMessageLoop(const Form* modal) {
   MSG message;
-  while (g_loadedForms > 0) {
+  while (modal ? modal->Loaded() && modal->Handle() : g_loadedForms > 0) {
     const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+    // A modal loop leaves the quit request to the loop around it.
+    if (got == 0 && modal) PostQuitMessage(static_cast<int>(message.wParam));
     if (got <= 0) break;
     if (PreTranslateFormMessage(message)) continue;
     TranslateMessage(&message);

@@ -56,14 +56,14 @@
 // pass every message through PreTranslateFormMessage() first.
 //
 // Events are std::function members; an empty one is not called. Mouse
-// events give the button (kLeftButton, kRightButton, kMiddleButton; for Move
-// the buttons held), the shift state (kShift, kCtrl, kAlt) and client pixel
-// coordinates; the form captures the mouse from a button press until all
-// buttons are up. OnMessage sees every message first (WM_COMMAND of child
-// controls, WM_DRAWITEM, colours ...) and returns true when it handled one,
-// with *result the answer. Timer ticks: SetTimer(Handle(), id, ...) and
-// SetTimerHandler(id, handler). No exception crosses the window procedure:
-// handlers must not throw.
+// events give the button (kLeftButton, kRightButton, kMiddleButton of
+// runtime/mouse.h; for Move the buttons held), the shift state (kShift,
+// kCtrl, kAlt) and client pixel coordinates; the form captures the mouse
+// from a button press until all buttons are up. OnMessage sees every
+// message first (WM_COMMAND of child controls, WM_DRAWITEM, colours ...)
+// and returns true when it handled one, with *result the answer. Timer
+// ticks: SetTimer(Handle(), id, ...) and SetTimerHandler(id, handler). No
+// exception crosses the window procedure: handlers must not throw.
 //
 // LoadedFormCount() counts the loaded forms of the process; RunFormsMessageLoop
 // dispatches messages until it is 0, so the host ends when its last form goes.
@@ -76,12 +76,11 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/mouse.h"
+
 enum class FormKind { kHiddenTopLevel, kChild, kDialog };
 
 enum class UnloadReason { kClosed, kByCode, kSessionEnding };
-
-enum MouseButton { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
-enum ShiftState { kShift = 1, kCtrl = 2, kAlt = 4 };
 
 struct FormMouse {
   int button;  // the button pressed or released; for Move the buttons held
@@ -210,12 +209,19 @@ class Form {
   HWND savedFocus_ = nullptr;
 };
 
+// The buttons a mouse message's wParam says are held (MK_LBUTTON,
+// MK_RBUTTON, MK_MBUTTON), as MouseButton bits.
+int MouseButtonsHeld(WPARAM wParam);
+
 // The loaded forms of the process.
 int LoadedFormCount();
 
-// Gets and dispatches messages while a form is loaded; returns when none is
-// left (or at WM_QUIT).
-void RunFormsMessageLoop();
+// The runtime's one message loop: gets messages and dispatches them, each
+// through PreTranslateFormMessage first, while a form is loaded; returns
+// when none is left (or at WM_QUIT, or when GetMessage fails). Given
+// `modal`, the nested loop of ShowModal: it runs until that form has been
+// unloaded, and a WM_QUIT it gets is posted again for the loop around it.
+void RunFormsMessageLoop(const Form* modal = nullptr);
 
 // Takes the keys the runtime handles before a message is translated and
 // dispatched: Tab and Shift+Tab (not Alt+Tab) for a window inside a

@@ -1,8 +1,8 @@
-#include "win32_picture.h"
+#include "runtime/win32_picture.h"
 
 #include <cstring>
 
-#include "win32_screen_dpi.h"
+#include "runtime/win32_screen_dpi.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <ole2.h>
 #include <olectl.h>
 
-#include "win32_com_apartment.h"
+#include "runtime/win32_com_apartment.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "win32_screen_dpi.h"
+#include "runtime/win32_screen_dpi.h"
 
 #include <windows.h>
 

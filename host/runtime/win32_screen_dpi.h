@@ -8,6 +8,6 @@
 // scaling is fixed for its life); a screen that reports none counts as 96.
 #pragma once
 
-#include "twips.h"
+#include "runtime/twips.h"
 
 ScreenDpi ScreenDotsPerInch();

@@ -1,4 +1,4 @@
-#include "win32_timer.h"
+#include "runtime/win32_timer.h"
 
 #include <utility>
 

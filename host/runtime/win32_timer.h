@@ -10,8 +10,8 @@
 
 #include <functional>
 
-#include "timer.h"
-#include "win32_form.h"
+#include "runtime/timer.h"
+#include "runtime/win32_form.h"
 
 class Win32Timer final : public Timer {
  public:

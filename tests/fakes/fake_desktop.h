@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "desktop_api.h"
+#include "platform/desktop_api.h"
 
 class FakeDesktop final : public DesktopApi {
  public:

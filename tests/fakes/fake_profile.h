@@ -39,7 +39,7 @@
 #include <string>
 #include <vector>
 
-#include "profile_api.h"
+#include "platform/profile_api.h"
 
 class FakeProfile final : public ProfileApi {
  public:

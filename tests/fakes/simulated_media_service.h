@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "media_service.h"
+#include "music/media_service.h"
 
 class SimulatedMediaService final : public MediaService {
  public:

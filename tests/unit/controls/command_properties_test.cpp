@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "command.h"
+#include "controls/command.h"
 #include "recording_surface.h"
 
 namespace {

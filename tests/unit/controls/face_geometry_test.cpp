@@ -1,15 +1,15 @@
 // The face's nine-slice pieces in twips and pixels, the caption's place, and
 // the gradient colours as the control reads and passes them.
-#include "face_geometry.h"
+#include "controls/face_geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-#include "command.h"
+#include "controls/command.h"
 #include "recording_surface.h"
 
-std::ostream& operator<<(std::ostream& out, const TwipRect& r) {
+std::ostream& operator<<(std::ostream& out, const TwipsRect& r) {
   return out << r.x << "," << r.y << " " << r.width << "x" << r.height;
 }
 std::ostream& operator<<(std::ostream& out, const PixelRect& r) {
@@ -20,12 +20,12 @@ namespace {
 
 struct SliceCase {
   int16_t width, height;
-  TwipRect destinations[8];
+  TwipsRect destinations[8];
 };
 
 // Sources are the same for every size: corners 60 x 60, the top and bottom
 // edges 840 across, the sides 255 down.
-const TwipRect kSources[8] = {
+const TwipsRect kSources[8] = {
     {0, 0, 60, 60},     {60, 0, 840, 60},  {900, 0, 60, 60},   {900, 60, 60, 255},
     {900, 315, 60, 60}, {60, 315, 840, 60}, {0, 315, 60, 60},  {0, 60, 60, 255},
 };

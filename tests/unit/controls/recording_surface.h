@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "command_surface.h"
-#include "timer.h"
+#include "controls/command_surface.h"
+#include "runtime/timer.h"
 
 struct Paint {
   StatePicture picture = StatePicture::Normal;

@@ -1,7 +1,7 @@
 // Where the dialog is placed on the screen and the colours of its two
 // background gradients.
-#include "dialog_gradient.h"
-#include "dialog_layout.h"
+#include "dialog/dialog_gradient.h"
+#include "dialog/dialog_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fake_profile.h"
-#include "profile_api.h"
+#include "platform/profile_api.h"
 
 struct ProfileWrite {
   std::string section, key, value, file;

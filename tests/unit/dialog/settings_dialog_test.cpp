@@ -2,7 +2,7 @@
 // source is chosen, how a chosen file updates the settings, and the three
 // keys that saving writes, in order and in their number forms, into the
 // settings file beside the host, whole or not at all.
-#include "settings_dialog.h"
+#include "dialog/settings_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 
 #include "fake_desktop.h"
 #include "fake_profile.h"
-#include "paths.h"
-#include "host_settings.h"
-#include "settings.h"
+#include "settings/host_settings.h"
+#include "settings/paths.h"
+#include "settings/settings.h"
 #include "temp_folder.h"
 
 namespace {
@@ -55,13 +55,13 @@ struct EntryCase {
 const std::vector<std::string> kSearches = {"FindWindow Velmora_Main",
                                             "FindWindow <Nocteva>"};
 
-class EntryTest : public testing::Test {
+class Entry : public testing::Test {
  protected:
-  EntryTest() {
+  Entry() {
     files.AddFile("host/Nocteva.dll", "MZ");
     files.AddFolder("empty");
   }
-  ~EntryTest() override { HostSettings = HostSettingsRecord(); }
+  ~Entry() override { HostSettings = HostSettingsRecord(); }
 
   // Runs the entry procedure for one case and returns its call log with the
   // settings reads and the renderer check summed up.
@@ -104,7 +104,7 @@ class EntryTest : public testing::Test {
 
 const char kMessage[] = "Message Nocteva.dll が同じﾌｫﾙﾀﾞに見つかりません！";
 
-TEST_F(EntryTest, EachModeInOrder) {
+TEST_F(Entry, EachModeInOrder) {
   const std::vector<std::string> checks = {"settings", "renderer check"};
   auto then = [&checks](std::vector<std::string> rest) {
     std::vector<std::string> all = checks;
@@ -149,7 +149,7 @@ TEST_F(EntryTest, EachModeInOrder) {
   }
 }
 
-TEST_F(EntryTest, AnotherInstanceEndsItBeforeAnythingElse) {
+TEST_F(Entry, AnotherInstanceEndsItBeforeAnythingElse) {
   for (const Marker marker : {Marker::kRunForm, Marker::kSettingsDialog}) {
     for (const char* text : {"/s", "", "/c", "/p 1234", "/a"}) {
       for (const bool rendererThere : {true, false}) {
@@ -165,7 +165,7 @@ TEST_F(EntryTest, AnotherInstanceEndsItBeforeAnythingElse) {
   }
 }
 
-TEST_F(EntryTest, TheMissingRendererMessageIsTheExactText) {
+TEST_F(Entry, TheMissingRendererMessageIsTheExactText) {
   FakeDesktop* seen = nullptr;
   Run({"/c", Marker::kNone, false, {}}, &seen);
   ASSERT_EQ(seen->messages.size(), 1u);
@@ -200,7 +200,7 @@ const char kTooLong[] =
 // 259, 260, 261 and 300 characters: up to 259 the host goes on; beyond, it
 // says that the folder's path is too long, names the folder, and ends, in
 // the run as in the dialog. A renderer that is missing is still "not found".
-TEST_F(EntryTest, APathTooLongForThePlatformCallsIsToldAsSuch) {
+TEST_F(Entry, APathTooLongForThePlatformCallsIsToldAsSuch) {
   struct Case {
     std::size_t rendererPath;
     const char* argumentText;
@@ -253,7 +253,7 @@ TEST_F(EntryTest, APathTooLongForThePlatformCallsIsToldAsSuch) {
   }
 }
 
-TEST_F(EntryTest, APathOfDoubleByteCharactersCountsThemOnce) {
+TEST_F(Entry, APathOfDoubleByteCharactersCountsThemOnce) {
   // 124 characters "表" of two bytes each: a folder of 250 bytes, but of 127
   // characters, and a renderer path of 139 characters.
   std::string folder = "C:\\";
@@ -269,7 +269,7 @@ TEST_F(EntryTest, APathOfDoubleByteCharactersCountsThemOnce) {
   EXPECT_EQ(log.back(), "LoadRunForm /s");
 }
 
-TEST_F(EntryTest, PreviewReadsNoSettings) {
+TEST_F(Entry, PreviewReadsNoSettings) {
   FakeDesktop* seen = nullptr;
   Run({"/p 1234", Marker::kNone, true, {}}, &seen);
   for (const std::string& call : log) {
@@ -279,7 +279,7 @@ TEST_F(EntryTest, PreviewReadsNoSettings) {
   EXPECT_EQ(HostSettings.BgmKind, 0);
 }
 
-TEST_F(EntryTest, ARunSeesTheLoadedSettings) {
+TEST_F(Entry, ARunSeesTheLoadedSettings) {
   FakeDesktop* seen = nullptr;
   Run({"/s", Marker::kNone, true, {}}, &seen);
   EXPECT_EQ(HostSettings.BgmKind, 1);

@@ -12,8 +12,8 @@
 
 #include "fake_desktop.h"
 #include "fake_timer.h"
-#include "host_settings.h"
 #include "recording_music.h"
+#include "settings/host_settings.h"
 
 namespace {
 
@@ -21,19 +21,20 @@ const char kHostFolder[] = "C:\\Program Files\\Nocteva";
 const char kStart[] = "StartProgram C:\\Program Files\\Nocteva\\Nocteva.dll";
 const char kWatch[] = "FindWindow NoctevaVC";
 
-class RunFormTest : public testing::Test {
+// The suite bears the name of the class it tests, which is ::RunForm here.
+class RunForm : public testing::Test {
  protected:
-  RunFormTest()
+  RunForm()
       : desktop(log),
         music(log),
         timer1("Timer1", log),
         timer2("Timer2", log),
         timer3("Timer3", log) {}
-  ~RunFormTest() override { HostSettings = HostSettingsRecord(); }
+  ~RunForm() override { HostSettings = HostSettingsRecord(); }
 
   // A form for the argument text, loaded; the log then holds only the load.
-  RunForm& Loaded(const std::string& argumentText) {
-    form = std::make_unique<RunForm>(desktop, music, timer1, timer2, timer3,
+  ::RunForm& Loaded(const std::string& argumentText) {
+    form = std::make_unique<::RunForm>(desktop, music, timer1, timer2, timer3,
                                      argumentText, kHostFolder);
     log.clear();
     form->Load();
@@ -63,11 +64,11 @@ class RunFormTest : public testing::Test {
   FakeTimer timer1;
   FakeTimer timer2;
   FakeTimer timer3;
-  std::unique_ptr<RunForm> form;
+  std::unique_ptr<::RunForm> form;
 };
 
-TEST_F(RunFormTest, TheFormCreatesItsTimers) {
-  RunForm created(desktop, music, timer1, timer2, timer3, "/s", kHostFolder);
+TEST_F(RunForm, TheFormCreatesItsTimers) {
+  ::RunForm created(desktop, music, timer1, timer2, timer3, "/s", kHostFolder);
   EXPECT_TRUE(timer3.Enabled());
   EXPECT_EQ(timer3.Interval(), 500u);
   EXPECT_FALSE(timer2.Enabled());
@@ -87,7 +88,7 @@ struct MusicCase {
   bool timer2Runs;
 };
 
-TEST_F(RunFormTest, MusicByKindAndFileEnding) {
+TEST_F(RunForm, MusicByKindAndFileEnding) {
   const MusicCase cases[] = {
       {2, "D:\\Music\\night.Mp3", {"PlayMp3", "Timer1 enabled"},
        {"Timer1 disabled", "StopMp3"}, true, false},
@@ -131,7 +132,7 @@ TEST_F(RunFormTest, MusicByKindAndFileEnding) {
   }
 }
 
-TEST_F(RunFormTest, TheCdPollFollowsCdPolling) {
+TEST_F(RunForm, TheCdPollFollowsCdPolling) {
   HostSettings.BgmKind = 1;
   Loaded("/s");
   RendererWindowShows();
@@ -153,7 +154,7 @@ TEST_F(RunFormTest, TheCdPollFollowsCdPolling) {
   EXPECT_EQ(Count("StopCd"), 0);
 }
 
-TEST_F(RunFormTest, NoDiscSwitchesThePollOffAtItsFirstTick) {
+TEST_F(RunForm, NoDiscSwitchesThePollOffAtItsFirstTick) {
   HostSettings.BgmKind = 1;
   music.cdPolling = false;
   Loaded("/s");
@@ -165,7 +166,7 @@ TEST_F(RunFormTest, NoDiscSwitchesThePollOffAtItsFirstTick) {
   EXPECT_EQ(Count("EndProcess"), 1);
 }
 
-TEST_F(RunFormTest, TheMp3RepeatTicksRepeatIt) {
+TEST_F(RunForm, TheMp3RepeatTicksRepeatIt) {
   HostSettings.BgmKind = 2;
   HostSettings.BgmFile = "D:\\Music\\night.mp3";
   Loaded("/s");
@@ -175,7 +176,7 @@ TEST_F(RunFormTest, TheMp3RepeatTicksRepeatIt) {
   EXPECT_EQ(log, (std::vector<std::string>{"RepeatMp3", "RepeatMp3"}));
 }
 
-TEST_F(RunFormTest, TheCursorIsShownAgainOnlyAfterS) {
+TEST_F(RunForm, TheCursorIsShownAgainOnlyAfterS) {
   const struct {
     const char* argumentText;
     int shows;
@@ -193,7 +194,7 @@ TEST_F(RunFormTest, TheCursorIsShownAgainOnlyAfterS) {
   }
 }
 
-TEST_F(RunFormTest, ASlowRendererKeepsTheRunGoingUntilItsWindowCloses) {
+TEST_F(RunForm, ASlowRendererKeepsTheRunGoingUntilItsWindowCloses) {
   HostSettings.BgmKind = 1;
   Loaded("/s");
   // The process runs but has no window yet: several watches pass.
@@ -217,7 +218,7 @@ TEST_F(RunFormTest, ASlowRendererKeepsTheRunGoingUntilItsWindowCloses) {
                                            "ShowCursor TRUE", "EndProcess"}));
 }
 
-TEST_F(RunFormTest, TheRunEndsWhenTheRendererEndsWithoutAWindow) {
+TEST_F(RunForm, TheRunEndsWhenTheRendererEndsWithoutAWindow) {
   HostSettings.BgmKind = 2;
   HostSettings.BgmFile = "D:\\Music\\rain.wav";
   Loaded("/s");
@@ -232,7 +233,7 @@ TEST_F(RunFormTest, TheRunEndsWhenTheRendererEndsWithoutAWindow) {
                                            "EndProcess"}));
 }
 
-TEST_F(RunFormTest, ARendererThatDoesNotStartEndsTheRunAtTheFirstWatch) {
+TEST_F(RunForm, ARendererThatDoesNotStartEndsTheRunAtTheFirstWatch) {
   HostSettings.BgmKind = 2;
   HostSettings.BgmFile = "D:\\Music\\night.mp3";
   desktop.startSucceeds = false;
@@ -247,7 +248,7 @@ TEST_F(RunFormTest, ARendererThatDoesNotStartEndsTheRunAtTheFirstWatch) {
                                            "ShowCursor TRUE", "EndProcess"}));
 }
 
-TEST_F(RunFormTest, AnotherRenderersWindowDoesNotKeepADeadRunGoing) {
+TEST_F(RunForm, AnotherRenderersWindowDoesNotKeepADeadRunGoing) {
   desktop.windows.insert("NoctevaVC");
   desktop.startSucceeds = false;
   Loaded("/s");
@@ -255,7 +256,7 @@ TEST_F(RunFormTest, AnotherRenderersWindowDoesNotKeepADeadRunGoing) {
   EXPECT_EQ(Count("EndProcess"), 1);
 }
 
-TEST_F(RunFormTest, AnUnloadAskedTwiceStopsOnce) {
+TEST_F(RunForm, AnUnloadAskedTwiceStopsOnce) {
   HostSettings.BgmKind = 1;
   Loaded("/s");
   RendererWindowShows();
@@ -276,7 +277,7 @@ TEST_F(RunFormTest, AnUnloadAskedTwiceStopsOnce) {
   EXPECT_EQ(desktop.cursorCount, 1);
 }
 
-TEST_F(RunFormTest, AnUnloadFromOutsideStopsAsTheWatchWould) {
+TEST_F(RunForm, AnUnloadFromOutsideStopsAsTheWatchWould) {
   HostSettings.BgmKind = 2;
   HostSettings.BgmFile = "D:\\Music\\night.mp3";
   Loaded("");

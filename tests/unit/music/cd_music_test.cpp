@@ -1,16 +1,17 @@
 // Audio-CD music over the simulated drive, as the screensaver run drives it:
 // StartCd, then a poll every 200 ms of simulated time while CdPolling stays
 // true, then StopCd. What is heard is measured over minutes of play.
-#include "cd_music.h"
+#include "music/cd_music.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "host_settings.h"
+#include "music/media_service.h"
+#include "music/music.h"
+#include "settings/host_settings.h"
 #include "simulated_media_service.h"
-#include "velmora_bgm.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ class CdMusic : public ::testing::Test {
       gapMs = missed == 0 ? 0 : gapMs + missed;
       if (gapMs > longestGapMs && pollsRun > 0) longestGapMs = gapMs;
       if (!timerEnabled) continue;
-      PollCd();
+      music.PollCd();
       ++pollsRun;
       timerEnabled = CdPolling;
     }
@@ -62,6 +63,7 @@ class CdMusic : public ::testing::Test {
     return total;
   }
 
+  Music music;
   SimulatedMediaService drive;
   bool timerEnabled = true;
   int pollsRun = 0;
@@ -71,7 +73,7 @@ class CdMusic : public ::testing::Test {
 
 TEST_F(CdMusic, StartOpensAndSetsTmsfWithoutAnswerAndPlaysNothing) {
   drive.InsertDisc({30000, 30000});
-  StartCd();
+  music.StartCd();
   ASSERT_EQ(drive.sent.size(), 2u);
   EXPECT_EQ(drive.sent[0].command, "open cdaudio");
   EXPECT_EQ(drive.sent[1].command, "set cdaudio time format tmsf");
@@ -82,11 +84,11 @@ TEST_F(CdMusic, StartOpensAndSetsTmsfWithoutAnswerAndPlaysNothing) {
 
 TEST_F(CdMusic, StopStopsAndClosesTheDevice) {
   drive.InsertDisc({30000, 30000});
-  StartCd();
+  music.StartCd();
   RunPolls(2000);
   ASSERT_EQ(drive.CdMode(), Mode::kPlaying);
   drive.sent.clear();
-  StopCd();
+  music.StopCd();
   ASSERT_EQ(drive.sent.size(), 2u);
   EXPECT_EQ(drive.sent[0].command, "stop cdaudio");
   EXPECT_EQ(drive.sent[1].command, "close cdaudio");
@@ -98,9 +100,9 @@ TEST_F(CdMusic, StopStopsAndClosesTheDevice) {
 TEST_F(CdMusic, PollQueriesTrackCountAndModeWithTheirAnswerLengths) {
   drive.InsertDisc({30000, 30000});
   drive.PlayCdFromTrack(1);
-  StartCd();
+  music.StartCd();
   drive.sent.clear();
-  PollCd();
+  music.PollCd();
   ASSERT_EQ(drive.sent.size(), 3u);
   EXPECT_EQ(drive.sent[0].command, "status cdaudio current track");
   EXPECT_EQ(drive.sent[0].answerLength, 512u);
@@ -114,7 +116,7 @@ TEST_F(CdMusic, PollQueriesTrackCountAndModeWithTheirAnswerLengths) {
 TEST_F(CdMusic, DiscModeLeavesAPlayingDriveAlone) {
   drive.InsertDisc({30000, 30000, 30000});
   drive.PlayCdFromTrack(2);
-  StartCd();
+  music.StartCd();
   RunPolls(20000);
   EXPECT_EQ(drive.CountSent("play"), 0);
   EXPECT_EQ(drive.CountSent("status cdaudio mode"), pollsRun);
@@ -125,7 +127,7 @@ TEST_F(CdMusic, DiscModeLeavesAPlayingDriveAlone) {
 
 TEST_F(CdMusic, DiscModeStartsAStoppedDriveFromItsPositionWithAPlainPlay) {
   drive.InsertDisc({30000, 30000, 30000});
-  StartCd();
+  music.StartCd();
   drive.PlayCdFromTrack(2);
   drive.Advance(5000);
   drive.StopCdDrive();
@@ -142,7 +144,7 @@ TEST_F(CdMusic, DiscModePlaysTheDiscAgainAfterItsEnd) {
   const std::vector<int> tracks = {8000, 6000, 7000};
   const int disc = 21000, run = 180000;
   drive.InsertDisc(tracks);
-  StartCd();
+  music.StartCd();
   RunPolls(run);
   const int plays = drive.CountSent("play cdaudio");
   EXPECT_GE(plays, run / disc);
@@ -172,7 +174,7 @@ TEST_F(CdMusic, RepeatKeepsTheChosenTrackPlayingOverMinutes) {
     Reset();
     HostSettings.BgmRepeat = static_cast<int16_t>(c.repeat);
     drive.InsertDisc(c.tracks);
-    StartCd();
+    music.StartCd();
     RunPolls(run, c.repeat);
     const int length = c.tracks[c.repeat - 1];
     const int64_t ends = run / length + 1;
@@ -189,7 +191,7 @@ TEST_F(CdMusic, RepeatKeepsTheChosenTrackPlayingOverMinutes) {
 TEST_F(CdMusic, RepeatStartsTheTrackFromItsPositionInTmsf) {
   drive.InsertDisc({15000, 9000, 12000});
   HostSettings.BgmRepeat = 3;
-  StartCd();
+  music.StartCd();
   RunPolls(kPollMs);
   const std::vector<std::string> expected = {
       "open cdaudio",
@@ -226,7 +228,7 @@ TEST_F(CdMusic, RepeatWithThePausedOrStoppedDrive) {
     Reset();
     HostSettings.BgmRepeat = 2;
     drive.InsertDisc({15000, 9000, 12000});
-    StartCd();
+    music.StartCd();
     drive.PlayCdFromTrack(c.onTrack);
     drive.Advance(3000);
     if (c.pause) {
@@ -256,7 +258,7 @@ TEST_F(CdMusic, RepeatOfATrackNotOnTheDiscStaysSilentAndKeepsPolling) {
     Reset();
     HostSettings.BgmRepeat = static_cast<int16_t>(repeat);
     drive.InsertDisc({15000, 9000, 12000});
-    StartCd();
+    music.StartCd();
     RunPolls(60000);
     EXPECT_EQ(drive.HeardCdMs(0), 60000);
     EXPECT_TRUE(timerEnabled);
@@ -283,9 +285,9 @@ TEST_F(CdMusic, ACurrentTrackThatIsNoNumberEndsPolling) {
     drive.InsertDisc({15000, 9000, 12000});
     drive.PlayCdFromTrack(2);
     drive.currentTrackAnswer = c.answer;
-    StartCd();
+    music.StartCd();
     drive.sent.clear();
-    PollCd();
+    music.PollCd();
     EXPECT_EQ(CdPolling, c.polling);
     // A track read as 2 is the chosen one: the playing drive is left alone.
     EXPECT_EQ(drive.CountSent("play"), 0);
@@ -298,7 +300,7 @@ TEST_F(CdMusic, WithoutADiscOrADriveTheFirstPollEndsPolling) {
     SCOPED_TRACE(hasDrive ? "no disc" : "no drive");
     Reset();
     drive.hasDrive = hasDrive;
-    StartCd();
+    music.StartCd();
     RunPolls(10000);
     EXPECT_EQ(pollsRun, 1);
     EXPECT_FALSE(CdPolling);
@@ -308,10 +310,10 @@ TEST_F(CdMusic, WithoutADiscOrADriveTheFirstPollEndsPolling) {
   }
 }
 
-TEST(CdMusicNoService, PollWithoutAMediaServiceEndsPolling) {
+TEST_F(CdMusic, PollWithoutAMediaServiceEndsPolling) {
   AttachMediaService(nullptr);
   CdPolling = true;
-  PollCd();
+  music.PollCd();
   EXPECT_FALSE(CdPolling);
 }
 

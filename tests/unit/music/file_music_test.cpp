@@ -1,17 +1,17 @@
 // MP3 and WAV playback over the simulated media service, as the screensaver
 // run drives it: PlayMp3, then RepeatMp3 once a second of simulated time,
 // then StopMp3; PlayWav and StopWav.
-#include "file_music.h"
+#include "music/file_music.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "host_settings.h"
-#include "media_service.h"
+#include "music/media_service.h"
+#include "music/music.h"
+#include "settings/host_settings.h"
 #include "simulated_media_service.h"
-#include "velmora_bgm.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ class FileMusic : public ::testing::Test {
     AttachMediaService(&prime);
     HostSettings = HostSettingsRecord();
     HostSettings.BgmFile = "prime.mp3";
-    PlayMp3();
-    StopMp3();
+    music.PlayMp3();
+    music.StopMp3();
     Mp3IsPlaying();
     prime.SendString("open prime.mp3 type MPEGVideo Alias MP3Play", nullptr, 0);
     ASSERT_FALSE(Mp3IsPlaying());
@@ -51,10 +51,11 @@ class FileMusic : public ::testing::Test {
       const int64_t missed = kTickMs - (player.heardMp3Ms - before);
       gapMs = missed == 0 ? 0 : gapMs + missed;
       if (gapMs > longestGapMs) longestGapMs = gapMs;
-      RepeatMp3();
+      music.RepeatMp3();
     }
   }
 
+  Music music;
   SimulatedMediaService player;
   int64_t gapMs = 0;
   int64_t longestGapMs = 0;
@@ -67,7 +68,7 @@ TEST_F(FileMusic, PlayMp3OpensTheQuotedPathAndPlaysIt) {
     player = SimulatedMediaService();
     player.AddMp3File(path, 60000);
     HostSettings.BgmFile = path;
-    PlayMp3();
+    music.PlayMp3();
     ASSERT_EQ(player.sent.size(), 2u);
     EXPECT_EQ(player.sent[0].command,
               std::string("open \"") + path + "\" type MPEGVideo Alias MP3Play");
@@ -79,11 +80,11 @@ TEST_F(FileMusic, PlayMp3OpensTheQuotedPathAndPlaysIt) {
 }
 
 TEST_F(FileMusic, AFileThatDoesNotOpenSendsNoPlayAndStaysSilent) {
-  PlayMp3();
+  music.PlayMp3();
   ASSERT_EQ(player.sent.size(), 1u);
   EXPECT_EQ(player.CountSent("play"), 0);
   RunTicks(10000);
-  StopMp3();
+  music.StopMp3();
   EXPECT_EQ(player.heardMp3Ms, 0);
   // Every tick finds no playing device and tries its restart, which fails.
   EXPECT_EQ(player.CountSent("status MP3Play mode"), 10);
@@ -94,7 +95,7 @@ TEST_F(FileMusic, AFileThatDoesNotOpenSendsNoPlayAndStaysSilent) {
 TEST_F(FileMusic, AFinishedMp3IsHeardAgainFromItsStartWithinATick) {
   const int length = 2500, run = 60000;
   player.AddMp3File(kSong, length);
-  PlayMp3();
+  music.PlayMp3();
   RunTicks(run);
   // It ends 500 ms before a tick, which starts it again: a round of 3 s.
   const int64_t rounds = run / 3000;
@@ -111,12 +112,12 @@ TEST_F(FileMusic, AFinishedMp3IsHeardAgainFromItsStartWithinATick) {
 
 TEST_F(FileMusic, APausedMp3StartsAgainFromZeroAtTheNextTick) {
   player.AddMp3File(kSong, 60000);
-  PlayMp3();
+  music.PlayMp3();
   RunTicks(5000);
   player.PauseMp3();
   ASSERT_EQ(player.Mp3PositionMs(), 5000);
   player.sent.clear();
-  RepeatMp3();
+  music.RepeatMp3();
   ASSERT_EQ(player.sent.size(), 3u);
   EXPECT_EQ(player.sent[0].command, "status MP3Play mode");
   EXPECT_EQ(player.sent[1].command, "stop MP3Play");
@@ -127,7 +128,7 @@ TEST_F(FileMusic, APausedMp3StartsAgainFromZeroAtTheNextTick) {
 
 TEST_F(FileMusic, APlayingMp3IsOnlyAskedForItsMode) {
   player.AddMp3File(kSong, 60000);
-  PlayMp3();
+  music.PlayMp3();
   player.sent.clear();
   RunTicks(20000);
   EXPECT_EQ(player.CountSent("status MP3Play mode"), 20);
@@ -137,9 +138,9 @@ TEST_F(FileMusic, APlayingMp3IsOnlyAskedForItsMode) {
 
 TEST_F(FileMusic, StopMp3StopsAndClosesSoTheAliasIsFreeAgain) {
   player.AddMp3File(kSong, 60000);
-  PlayMp3();
+  music.PlayMp3();
   player.sent.clear();
-  StopMp3();
+  music.StopMp3();
   ASSERT_EQ(player.sent.size(), 2u);
   EXPECT_EQ(player.sent[0].command, "stop MP3Play");
   EXPECT_EQ(player.sent[1].command, "close MP3Play");
@@ -159,7 +160,7 @@ TEST_F(FileMusic, PlayWavLoopsTheFileOnlyWithAWaveDevice) {
     player = SimulatedMediaService();
     player.waveDevices = c.devices;
     HostSettings.BgmFile = "C:\\My Music\\rain.wav";
-    PlayWav();
+    music.PlayWav();
     EXPECT_EQ(player.waveCountCalls, 1);
     if (c.plays) {
       ASSERT_EQ(player.soundCalls.size(), 1u);
@@ -170,7 +171,7 @@ TEST_F(FileMusic, PlayWavLoopsTheFileOnlyWithAWaveDevice) {
     } else {
       EXPECT_TRUE(player.soundCalls.empty());
     }
-    StopWav();
+    music.StopWav();
     ASSERT_FALSE(player.soundCalls.empty());
     EXPECT_FALSE(player.soundCalls.back().hasName);
     EXPECT_EQ(player.soundCalls.back().flags, 0u);
@@ -187,12 +188,12 @@ TEST_F(FileMusic, TheRepeatSettingChangesNothingForFiles) {
     player.AddMp3File(kSong, 2500);
     HostSettings.BgmRepeat = repeat;
     HostSettings.BgmFile = kSong;
-    PlayMp3();
+    music.PlayMp3();
     RunTicks(6000);
-    StopMp3();
+    music.StopMp3();
     HostSettings.BgmFile = "C:\\rain.wav";
-    PlayWav();
-    StopWav();
+    music.PlayWav();
+    music.StopWav();
     std::vector<std::string> commands;
     for (const auto& s : player.sent) commands.push_back(s.command);
     for (const auto& s : player.soundCalls) commands.push_back("sound " + s.name);

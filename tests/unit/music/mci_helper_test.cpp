@@ -1,7 +1,7 @@
 // The media command helpers over the simulated media service: the empty
 // command, failures with and without an error text, answers, and the three
 // forms of the play command.
-#include "mci_helper.h"
+#include "music/mci_helper.h"
 
 #include <gtest/gtest.h>
 

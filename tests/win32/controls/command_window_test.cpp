@@ -12,10 +12,11 @@
 #include <memory>
 #include <string>
 
-#include "command_resources.h"
+#include "controls/command_resources.h"
+#include "controls/win32_command.h"
 #include "gradient_form.h"
-#include "win32_command.h"
-#include "win32_font.h"
+#include "runtime/win32_font.h"
+#include "runtime/win32_text.h"
 
 namespace {
 
@@ -124,8 +125,7 @@ class ButtonOnForm {
       : form_(parent), ownsForm_(ownsForm) {
     PropertyStore stored;
     stored.Write("Caption", std::string(caption), std::string("Command"));
-    button_ = std::make_unique<Win32Command>(form_, TwipPlacement{600, 300, widthTwips,
-                                                                  heightTwips},
+    button_ = std::make_unique<Win32Command>(form_, TwipsRect{600, 300, widthTwips, heightTwips},
                                              stored, DefaultCaptionFont(), 7);
     button_->Logic().Enabled();
     button_->Logic().Initialize();

@@ -1,6 +1,6 @@
 #include "gradient_form.h"
 
-#include "win32_form.h"
+#include "runtime/win32_form.h"
 
 struct GradientForm::Parts {
   Parts() : form(Options()) {}

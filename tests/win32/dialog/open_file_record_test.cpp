@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "host_settings.h"
+#include "dialog/win32_settings_form.h"
 #include "import_spy.h"
 #include "recording_profile.h"
-#include "win32_settings_form.h"
+#include "settings/host_settings.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ void Pump() {
   }
 }
 
-class OpenFileRecordTest : public ::testing::Test {
+class OpenFileRecord : public ::testing::Test {
  protected:
   void SetUp() override {
     spy.reset(new ImportSpy("comdlg32.dll", "GetOpenFileNameW",
@@ -92,7 +92,7 @@ class OpenFileRecordTest : public ::testing::Test {
   std::unique_ptr<ImportSpy> spy;
 };
 
-TEST_F(OpenFileRecordTest, TheWindowGetsTheDialogsRecord) {
+TEST_F(OpenFileRecord, TheWindowGetsTheDialogsRecord) {
   Open("D:\\Music\\old.mp3", "D:\\Music");
   ClickFileButton();
   ASSERT_EQ(1, seen.calls);
@@ -114,7 +114,7 @@ TEST_F(OpenFileRecordTest, TheWindowGetsTheDialogsRecord) {
   EXPECT_EQ(nullptr, r.lpTemplateName);
 }
 
-TEST_F(OpenFileRecordTest, TheAnswerUpdatesFileAndFolderOnlyWhenChosen) {
+TEST_F(OpenFileRecord, TheAnswerUpdatesFileAndFolderOnlyWhenChosen) {
   struct Case {
     const wchar_t* answer;  // null: cancelled
     const char* file;
@@ -144,7 +144,7 @@ TEST_F(OpenFileRecordTest, TheAnswerUpdatesFileAndFolderOnlyWhenChosen) {
 // A real file named "夜想曲.mp3", which code page 1252 cannot spell: the
 // dialog keeps a name of it that opens (its short form), not one with "?"
 // for the letters, which would lose the music without a word.
-TEST_F(OpenFileRecordTest, AFileTheCodePageCannotSpellIsKeptByANameThatOpens) {
+TEST_F(OpenFileRecord, AFileTheCodePageCannotSpellIsKeptByANameThatOpens) {
   ASSERT_EQ(1252u, GetACP()) << "the test entry runs this under code page 1252";
   wchar_t temp[MAX_PATH] = {0};
   ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
@@ -182,7 +182,7 @@ TEST_F(OpenFileRecordTest, AFileTheCodePageCannotSpellIsKeptByANameThatOpens) {
   RemoveDirectoryW(folder.c_str());
 }
 
-TEST_F(OpenFileRecordTest, OnlyTheFileSourceEnablesTheButton) {
+TEST_F(OpenFileRecord, OnlyTheFileSourceEnablesTheButton) {
   for (int16_t kind : {0, 1, 5}) {
     Open("", "C:\\Saver", kind);
     ClickFileButton();

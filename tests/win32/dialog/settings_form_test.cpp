@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "dialog_gradient.h"
-#include "host_settings.h"
+#include "dialog/dialog_gradient.h"
+#include "dialog/win32_settings_form.h"
 #include "import_spy.h"
 #include "recording_profile.h"
-#include "settings.h"
-#include "twips.h"
-#include "win32_settings_form.h"
+#include "runtime/twips.h"
+#include "settings/host_settings.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -92,14 +92,16 @@ std::string FrameColour(HWND button) {
 const char kEnabledFrame[] = "0,60,116";
 const char kDisabledFrame[] = "201,199,186";
 
-class SettingsFormTest : public ::testing::Test {
+// The suite bears the name of the class it tests, which is ::SettingsForm
+// here.
+class SettingsForm : public ::testing::Test {
  protected:
   void Open(int16_t kind, int16_t repeat = 0, const std::string& file = "") {
     settings.BgmKind = kind;
     settings.BgmRepeat = repeat;
     settings.BgmFile = file;
     settings.BgmFolder = "C:\\";
-    form.reset(new SettingsForm(settings, profile, "C:\\Saver"));
+    form.reset(new ::SettingsForm(settings, profile, "C:\\Saver"));
     ASSERT_TRUE(form->Load());
     Pump();
   }
@@ -127,10 +129,10 @@ class SettingsFormTest : public ::testing::Test {
 
   HostSettingsRecord settings;
   RecordingProfile profile;
-  std::unique_ptr<SettingsForm> form;
+  std::unique_ptr<::SettingsForm> form;
 };
 
-TEST_F(SettingsFormTest, IsTheCaptionedFixedWindowAtItsPlace) {
+TEST_F(SettingsForm, IsTheCaptionedFixedWindowAtItsPlace) {
   Open(0);
   HWND window = form->FormWindow();
   EXPECT_EQ(L"<Nocteva>", WindowText(window));
@@ -171,7 +173,7 @@ TEST_F(SettingsFormTest, IsTheCaptionedFixedWindowAtItsPlace) {
   EXPECT_EQ((screenH - outerH) / 3 / kTwips, r.top);
 }
 
-TEST_F(SettingsFormTest, ControlsSitAtTheirTwipsPlaces) {
+TEST_F(SettingsForm, ControlsSitAtTheirTwipsPlaces) {
   Open(0);
   struct Case {
     const char* name;
@@ -204,7 +206,7 @@ TEST_F(SettingsFormTest, ControlsSitAtTheirTwipsPlaces) {
   EXPECT_EQ(300 / kTwips, r.bottom - r.top);
 }
 
-TEST_F(SettingsFormTest, ComboShowsTheRepeatTrackAndThirtyOneItems) {
+TEST_F(SettingsForm, ComboShowsTheRepeatTrackAndThirtyOneItems) {
   struct Case {
     int16_t repeat;
     const wchar_t* text;
@@ -221,7 +223,7 @@ TEST_F(SettingsFormTest, ComboShowsTheRepeatTrackAndThirtyOneItems) {
   }
 }
 
-TEST_F(SettingsFormTest, LoadShowsTheSourceMarkAndEnabling) {
+TEST_F(SettingsForm, LoadShowsTheSourceMarkAndEnabling) {
   struct Case {
     int16_t kind;
     int filled;  // -1: none
@@ -240,7 +242,7 @@ TEST_F(SettingsFormTest, LoadShowsTheSourceMarkAndEnabling) {
   }
 }
 
-TEST_F(SettingsFormTest, BackingImagesHoldTheTwoGradients) {
+TEST_F(SettingsForm, BackingImagesHoldTheTwoGradients) {
   Open(0);
   struct Case {
     const char* name;
@@ -266,7 +268,7 @@ TEST_F(SettingsFormTest, BackingImagesHoldTheTwoGradients) {
   EXPECT_EQ("30,30,30", RgbText(GetPixel(form->PanelImage(), 2, 0)));
 }
 
-TEST_F(SettingsFormTest, PressingOnAMarkOrLabelChoosesTheSource) {
+TEST_F(SettingsForm, PressingOnAMarkOrLabelChoosesTheSource) {
   struct Case {
     const char* how;
     int x, y;  // panel pixels
@@ -299,7 +301,7 @@ TEST_F(SettingsFormTest, PressingOnAMarkOrLabelChoosesTheSource) {
   EXPECT_TRUE(MarkLooksFilled(2));
 }
 
-TEST_F(SettingsFormTest, SetSavesTheComboTextAndCloses) {
+TEST_F(SettingsForm, SetSavesTheComboTextAndCloses) {
   Open(1, 0, "D:\\m.mp3");
   SetWindowTextW(form->RepeatCombo(), L"3.5");
   Press(form->SetButton(), 10, 10, WM_LBUTTONDOWN, WM_LBUTTONUP);
@@ -335,7 +337,7 @@ const wchar_t kSaveFailed[] =
     L"\u4FDD\u5B58\u3067\u304D\u307E\u305B\u3093\u3067\u3057\u305F\uFF01"
     L"\nC:\\Saver\\Nocteva.ini";
 
-TEST_F(SettingsFormTest, ASaveThatDoesNotReachTheFileIsToldAndTheDialogStays) {
+TEST_F(SettingsForm, ASaveThatDoesNotReachTheFileIsToldAndTheDialogStays) {
   ImportSpy spy("user32.dll", "MessageBoxW", reinterpret_cast<void*>(&MessageBoxSpy));
   ASSERT_TRUE(spy.Active());
   struct Case {
@@ -396,7 +398,7 @@ TEST_F(SettingsFormTest, ASaveThatDoesNotReachTheFileIsToldAndTheDialogStays) {
   EXPECT_EQ(1u, profile.writes.size());
 }
 
-TEST_F(SettingsFormTest, CancelAndCloseWriteNothing) {
+TEST_F(SettingsForm, CancelAndCloseWriteNothing) {
   Open(1, 5);
   Press(form->CancelButton(), 10, 10, WM_LBUTTONDOWN, WM_LBUTTONUP);
   Pump();
@@ -410,7 +412,7 @@ TEST_F(SettingsFormTest, CancelAndCloseWriteNothing) {
   EXPECT_TRUE(profile.writes.empty());
 }
 
-TEST_F(SettingsFormTest, PointerOverTheWebAddressShowsTheHand) {
+TEST_F(SettingsForm, PointerOverTheWebAddressShowsTheHand) {
   Open(0);
   HWND window = form->FormWindow();
   struct Case {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "host_settings.h"
+#include "dialog/win32_settings_form.h"
 #include "import_spy.h"
 #include "nocteva_version.h"
 #include "recording_profile.h"
-#include "win32_settings_form.h"
+#include "settings/host_settings.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "fake_desktop.h"
-#include "host_settings.h"
 #include "message_pump.h"
 #include "recording_music.h"
+#include "settings/host_settings.h"
 #include "win32_run_form.h"
 
 namespace {

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "cd_music.h"
-#include "file_music.h"
-#include "host_settings.h"
-#include "media_service.h"
-#include "velmora_bgm.h"
-#include "win32_media_service.h"
+#include "music/cd_music.h"
+#include "music/file_music.h"
+#include "music/media_service.h"
+#include "music/music.h"
+#include "music/win32_media_service.h"
+#include "settings/host_settings.h"
 
 namespace {
 
@@ -117,6 +117,7 @@ class RealMedia : public ::testing::Test {
     return mode;
   }
 
+  Music music;
   RecordingService service;
 };
 
@@ -134,12 +135,12 @@ TEST_F(WavPlayback, LoopsTheFileUntilStopped) {
   const Capture once = ReadCapture();
   ASSERT_GT(once.sound, 0) << "a single pass is heard";
 
-  PlayWav();
+  music.PlayWav();
   ASSERT_EQ(service.soundCalls.size(), 1u);
   // Asynchronous: it returned at once; the loop goes on and on.
   EXPECT_TRUE(WaitFor([&] { return ReadCapture().sound - once.sound >= 4 * once.sound; }, 30))
       << "heard " << ReadCapture().sound - once.sound << " after one pass of " << once.sound;
-  StopWav();
+  music.StopWav();
   ASSERT_TRUE(CaptureSettles(5)) << "the capture keeps growing after StopWav";
   const Capture stopped = ReadCapture();
   Sleep(1000);
@@ -149,7 +150,7 @@ TEST_F(WavPlayback, LoopsTheFileUntilStopped) {
 TEST_F(Mp3Playback, APathWithSpacesPlaysEndsStartsAgainAndFreesTheAlias) {
   HostSettings.BgmFile = MusicFile("short tune.mp3");
   const Capture before = ReadCapture();
-  PlayMp3();
+  music.PlayMp3();
   ASSERT_TRUE(Mp3IsPlaying()) << "mode " << Mp3Mode();
   // The tune is one second long; it ends and the device reports it stopped.
   ASSERT_TRUE(WaitFor([] { return !Mp3IsPlaying(); }, 10)) << "mode " << Mp3Mode();
@@ -158,7 +159,7 @@ TEST_F(Mp3Playback, APathWithSpacesPlaysEndsStartsAgainAndFreesTheAlias) {
   ASSERT_GT(first, 0) << "the first play is heard";
 
   // The next tick of the run's one-second timer starts it again from 0.
-  RepeatMp3();
+  music.RepeatMp3();
   EXPECT_TRUE(Mp3IsPlaying()) << "mode " << Mp3Mode();
   char position[32] = {};
   PlatformMediaService().SendString("status MP3Play position", position, 31);
@@ -169,12 +170,12 @@ TEST_F(Mp3Playback, APathWithSpacesPlaysEndsStartsAgainAndFreesTheAlias) {
   EXPECT_GT(second, first / 2) << "the second play is heard";
 
   // A tick while it plays leaves it alone.
-  RepeatMp3();
+  music.RepeatMp3();
   Sleep(300);
   PlatformMediaService().SendString("status MP3Play position", position, 31);
   EXPECT_GE(std::atoi(position), 150) << "a playing MP3 was restarted";
 
-  StopMp3();
+  music.StopMp3();
   EXPECT_NE(PlatformMediaService().SendString("status MP3Play mode", nullptr, 0), 0)
       << "MP3Play is still open";
   const std::string open = "open \"" + HostSettings.BgmFile + "\" type MPEGVideo Alias MP3Play";
@@ -192,20 +193,20 @@ TEST_F(Mp3Playback, AFileThatDoesNotOpenPlaysNothingAndNothingFails) {
   ASSERT_EQ(PlatformMediaService().SendString("close MP3Play", nullptr, 0), 0);
 
   HostSettings.BgmFile = MusicFile("no such tune.mp3");
-  PlayMp3();
+  music.PlayMp3();
   EXPECT_FALSE(Mp3IsPlaying());
-  RepeatMp3();
+  music.RepeatMp3();
   EXPECT_FALSE(Mp3IsPlaying());
-  StopMp3();
+  music.StopMp3();
   EXPECT_NE(PlatformMediaService().SendString("status MP3Play mode", nullptr, 0), 0);
 }
 
 TEST_F(NoWaveDevice, PlayWavDoesNothingAndStopWavDoesNoHarm) {
   ASSERT_EQ(waveOutGetNumDevs(), 0u) << "this run has no wave device";
   HostSettings.BgmFile = MusicFile("short beep.wav");
-  PlayWav();
+  music.PlayWav();
   EXPECT_TRUE(service.soundCalls.empty());
-  StopWav();
+  music.StopWav();
   ASSERT_EQ(service.soundCalls.size(), 1u);
   EXPECT_EQ(service.soundCalls[0], "(none)");
 }
@@ -265,7 +266,7 @@ TEST_F(SimulatedCd, RepeatKeepsTheChosenTrackPlaying) {
     InsertDisc("1500,2000,1500");
     StartCdLog();
     HostSettings.BgmRepeat = c.repeat;
-    StartCd();
+    music.StartCd();
     int polls = 0, heard = 0;
     for (; polls < 30; ++polls) {
       Sleep(200);
@@ -273,7 +274,7 @@ TEST_F(SimulatedCd, RepeatKeepsTheChosenTrackPlaying) {
       // disc) but for the moment between an end and the poll after it.
       const int before = PlayingTrack();
       if (c.repeat == 0 ? before != 0 : before == c.repeat) ++heard;
-      PollCd();
+      music.PollCd();
       ASSERT_TRUE(CdPolling);
       // Right after a poll that found it silent or on another track it plays
       // again. A track the poll found playing is left alone, and may reach
@@ -288,7 +289,7 @@ TEST_F(SimulatedCd, RepeatKeepsTheChosenTrackPlaying) {
         EXPECT_EQ(after, c.repeat) << "poll " << polls;
       }
     }
-    StopCd();
+    music.StopCd();
     const std::vector<std::string> log = CdLogCommands();
     ASSERT_GE(log.size(), 4u);
     EXPECT_EQ(log[0], "open");
@@ -302,14 +303,14 @@ TEST_F(SimulatedCd, RepeatKeepsTheChosenTrackPlaying) {
 TEST_F(SimulatedCd, ATrackBeyondTheDiscStaysSilentWhilePollingGoesOn) {
   InsertDisc("1500,1000,1200");
   HostSettings.BgmRepeat = 4;
-  StartCd();
+  music.StartCd();
   for (int polls = 0; polls < 10; ++polls) {
     Sleep(200);
-    PollCd();
+    music.PollCd();
     ASSERT_TRUE(CdPolling);
     EXPECT_EQ(PlayingTrack(), 0);
   }
-  StopCd();
+  music.StopCd();
 }
 
 TEST_F(SimulatedCd, WithoutADiscOrADriveTheFirstPollEndsPolling) {
@@ -322,10 +323,10 @@ TEST_F(SimulatedCd, WithoutADiscOrADriveTheFirstPollEndsPolling) {
       _putenv("NOCTEVA_SIM_CD_TRACKS=");
     }
     HostSettings.BgmRepeat = 0;
-    StartCd();
-    PollCd();
+    music.StartCd();
+    music.PollCd();
     EXPECT_FALSE(CdPolling);
-    StopCd();
+    music.StopCd();
   }
 }
 

@@ -1,3 +1,0 @@
-#include "host_settings.h"
-
-HostSettingsRecord HostSettings;

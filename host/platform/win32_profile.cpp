@@ -1,0 +1,43 @@
+#include "platform/win32_profile.h"
+
+#include <windows.h>
+
+#include "platform/win32_plain_files.h"
+
+std::size_t Win32Profile::ReadProfileValue(const char* section, const char* key,
+                                           const char* defaultValue, char* buffer,
+                                           std::size_t size, const char* file) {
+  return GetPrivateProfileStringA(section, key, defaultValue, buffer,
+                                  static_cast<DWORD>(size), file);
+}
+
+bool Win32Profile::WriteProfileValue(const char* section, const char* key,
+                                      const char* value, const char* file) {
+  return WritePrivateProfileStringA(section, key, value, file) != FALSE;
+}
+
+void Win32Profile::FlushProfileCache(const char* file) {
+  // The flush answers FALSE under Wine whatever it did.
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, file);
+}
+
+bool Win32Profile::OpenForReading(const std::string& path) {
+  return PlainFileOpensForReading(path);
+}
+
+ProfileApi::FileRead Win32Profile::ReadWholeFile(const std::string& path,
+                                                 std::string* bytes) {
+  return ReadPlainFile(path, bytes);
+}
+
+bool Win32Profile::WriteNewFile(const std::string& path, const std::string& bytes) {
+  return WriteNewPlainFile(path, bytes);
+}
+
+bool Win32Profile::FlushToDisk(const std::string& path) { return FlushPlainFile(path); }
+
+bool Win32Profile::MoveOver(const std::string& from, const std::string& to) {
+  return MovePlainFileOver(from, to);
+}
+
+bool Win32Profile::RemoveFile(const std::string& path) { return RemovePlainFile(path); }

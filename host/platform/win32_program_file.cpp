@@ -1,0 +1,16 @@
+#include "platform/win32_program_file.h"
+
+#include <windows.h>
+
+#include <vector>
+
+std::string ProgramFilePath() {
+  std::vector<char> path(MAX_PATH);
+  for (;;) {
+    const DWORD length =
+        GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return std::string();
+    if (length < path.size()) return std::string(path.data(), length);
+    path.resize(path.size() * 2);
+  }
+}

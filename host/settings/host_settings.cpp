@@ -1,0 +1,3 @@
+#include "settings/host_settings.h"
+
+HostSettingsRecord HostSettings;
