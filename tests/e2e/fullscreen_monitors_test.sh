@@ -18,27 +18,11 @@ BLACK='r == 0 && g == 0 && b == 0'
 WHITE='r == 255 && g == 255 && b == 255'
 NET='r <= 2 && b > 0 && ((2 * g - b <= 6 && b - 2 * g <= 6) || (b == 255 && g >= 120))'
 
-abandon_case() {
-  if [ "$program" = host ]; then abandon_run; else wine_stop "$RENDERER_PID"; fi
-}
-
 # "L T R B" of monitor I of "probe monitors".
 monitor_rect() {
   local line
   line=$(probe monitors | tr -d '\r' | sed -n "s/^monitor=$1 //p")
   echo "$(field left "$line") $(field top "$line") $(field right "$line") $(field bottom "$line")"
-}
-
-# Waits until the whole screen is again as on the screenshot FILE.
-wait_screen_as() {
-  local shot="$shots/after.png" deadline=$(($(date +%s%N) + 5000000000))
-  while :; do
-    x_screenshot "$shot"
-    [ "$(convert "$shot" -format '%wx%h' info:)" = "$(convert "$1" -format '%wx%h' info:)" ] &&
-      [ "$(img_diff_count "$1" "$shot")" = 0 ] && return 0
-    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
 }
 
 e2e_begin_fullscreen 2
@@ -69,28 +53,7 @@ for row in "${cases[@]}"; do
   IFS='|' read -r name program <<<"$row"
   expect_eq "$name: before the run Windows reports both displays at 1280x1024" \
     "1280x1024+0+0; 1280x1024+1280+0" "$(windows_modes)"
-  if [ "$program" = renderer ]; then
-    if ! start_renderer "$RENDERER"; then
-      fail "$name: the renderer opens its window"
-      continue
-    fi
-  else
-    if ! host_markers_absent; then
-      fail "$name: no marker window is left from before"
-      continue
-    fi
-    start_host "$(host_folder "$HOST" "$RENDERER")" /s
-    if ! RENDERER_XID=$(x_wait_window "$RENDERER_TITLE" 20); then
-      fail "$name: the renderer's window appears" "$(cat "$HOST_STDERR")"
-      wine_stop "$HOST_PID"
-      continue
-    fi
-  fi
-  if ! wait_foreground "$RENDERER_TITLE"; then
-    fail "$name: the renderer's window is in the foreground"
-    abandon_case
-    continue
-  fi
+  start_saver_run "$name" "$program" || continue
   pass "$name: the renderer's window is up, in the foreground"
 
   # --- the modes -------------------------------------------------------------------
@@ -135,7 +98,7 @@ for row in "${cases[@]}"; do
   # --- Escape ----------------------------------------------------------------------
   if ! wait_foreground "$RENDERER_TITLE"; then
     fail "$name: the renderer's window is in the foreground for Escape"
-    abandon_case
+    abandon_saver_run "$program"
     continue
   fi
   x_hold_key "$RENDERER_XID" Escape || fail "$name: xdotool could focus the renderer"

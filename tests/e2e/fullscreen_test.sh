@@ -32,29 +32,12 @@ WHITE='r == 255 && g == 255 && b == 255'
 # green:blue about 1:2, or blue saturated where many lines add up.
 NET='r <= 2 && b > 0 && ((2 * g - b <= 6 && b - 2 * g <= 6) || (b == 255 && g >= 120))'
 
-# Ends the case's programs when it cannot go on.
-abandon_case() {
-  if [ "$program" = host ]; then abandon_run; else wine_stop "$RENDERER_PID"; fi
-}
-
 # Waits until X gives the keyboard focus to the window XID.
 wait_x_focus() {
   local deadline=$(($(date +%s%N) + 3000000000))
   until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; do
     [ "$(date +%s%N)" -lt "$deadline" ] || return 1
     sleep 0.05
-  done
-}
-
-# Waits until the whole screen is again as on the screenshot FILE.
-wait_screen_as() {
-  local shot="$shots/after.png" deadline=$(($(date +%s%N) + 5000000000))
-  while :; do
-    x_screenshot "$shot"
-    [ "$(img_size "$shot")" = "$(img_size "$1")" ] &&
-      [ "$(img_diff_count "$1" "$shot")" = 0 ] && return 0
-    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
-    sleep 0.1
   done
 }
 
@@ -68,8 +51,6 @@ x_window_geometry() {
 pointer_at() {
   xdotool getmouselocation --shell 2>/dev/null | sed -n 's/^[XY]=//p' | paste -sd' '
 }
-
-img_size() { convert "$1" -format '%wx%h' info:; }
 
 # WxH+X+Y of the smallest rectangle that holds every pixel of FILE that is
 # not black (a black border first, so that a net pixel in a corner does not
@@ -109,28 +90,7 @@ for row in "${cases[@]}"; do
   read -r kind arg <<<"$how"
   expect_eq "$name: before the run Windows sees the display at 1280x1024" \
     "1280x1024+0+0" "$(windows_modes)"
-  if [ "$program" = renderer ]; then
-    if ! start_renderer "$RENDERER"; then
-      fail "$name: the renderer opens its window"
-      continue
-    fi
-  else
-    if ! host_markers_absent; then
-      fail "$name: no marker window is left from before"
-      continue
-    fi
-    start_host "$(host_folder "$HOST" "$RENDERER")" /s
-    if ! RENDERER_XID=$(x_wait_window "$RENDERER_TITLE" 20); then
-      fail "$name: the renderer's window appears" "$(cat "$HOST_STDERR")"
-      wine_stop "$HOST_PID"
-      continue
-    fi
-  fi
-  if ! wait_foreground "$RENDERER_TITLE"; then
-    fail "$name: the renderer's window is in the foreground"
-    abandon_case
-    continue
-  fi
+  start_saver_run "$name" "$program" || continue
   pass "$name: the renderer's window is up, in the foreground"
 
   # --- the display mode ------------------------------------------------------
@@ -191,7 +151,7 @@ for row in "${cases[@]}"; do
   # --- the end -----------------------------------------------------------------
   if ! wait_foreground "$RENDERER_TITLE"; then
     fail "$name: the renderer's window is in the foreground for the end"
-    abandon_case
+    abandon_saver_run "$program"
     continue
   fi
   case $kind in

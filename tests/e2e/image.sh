@@ -14,6 +14,7 @@
 #                            the awk condition COND, in FILE's coordinates;
 #                            empty when there is none
 #   img_diff_count A B [GEOM]  number of pixels that differ between two screenshots
+#   img_size FILE            "WxH" of FILE
 
 # Histogram lines of ImageMagick look like
 #   "   1234: (  0, 25, 51) #001933 srgb(0,25,51)".
@@ -57,3 +58,6 @@ img_diff_count() {
     -threshold 0 -format '%[fx:int(mean*w*h+0.5)]\n' info:
 }
 
+img_size() {
+  convert "$1" -format '%wx%h' info:
+}

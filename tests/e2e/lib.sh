@@ -52,6 +52,14 @@
 #                              (empty when it saw nothing); 0 once PID ended
 #   abandon_run                ends a run the test cannot go on with: the host by
 #                              its pid, the renderer by a close request
+#   start_saver_run NAME PROGRAM  starts the renderer alone (PROGRAM renderer)
+#                              or Nocteva.scr /s (host) and waits for the
+#                              renderer's window (RENDERER_XID) in the
+#                              foreground; on a failure fails NAME's check,
+#                              ends what it started and returns 1
+#   abandon_saver_run PROGRAM  ends such a run: abandon_run, or the renderer
+#   wait_screen_as FILE [SECONDS]  0 once the whole screen is again what the
+#                              screenshot FILE shows (5 s unless told)
 #   expect_host_ends_after_escape NAME  the host ends after the Escape,
 #                              exit code 0
 #   renderer_processes         number of running processes named Nocteva.dll
@@ -330,6 +338,48 @@ abandon_run() {
   wine_stop "$HOST_PID"
   probe send "$RENDERER_TITLE" 0x10 0 0 >/dev/null
   probe_wait_gone "$RENDERER_TITLE" 5
+}
+
+start_saver_run() {
+  local name=$1 program=$2
+  if [ "$program" = renderer ]; then
+    if ! start_renderer "$RENDERER"; then
+      fail "$name: the renderer opens its window"
+      return 1
+    fi
+  else
+    if ! host_markers_absent; then
+      fail "$name: no marker window is left from before"
+      return 1
+    fi
+    start_host "$(host_folder "$HOST" "$RENDERER")" /s
+    if ! RENDERER_XID=$(x_wait_window "$RENDERER_TITLE" 20); then
+      fail "$name: the renderer's window appears" "$(cat "$HOST_STDERR")"
+      wine_stop "$HOST_PID"
+      return 1
+    fi
+  fi
+  if ! wait_foreground "$RENDERER_TITLE"; then
+    fail "$name: the renderer's window is in the foreground"
+    abandon_saver_run "$program"
+    return 1
+  fi
+}
+
+abandon_saver_run() {
+  if [ "$1" = host ]; then abandon_run; else wine_stop "$RENDERER_PID"; fi
+}
+
+wait_screen_as() {
+  local shot="$WINE_ENV_TMP/screen-now.png"
+  local deadline=$(($(date +%s%N) + ${2:-5} * 1000000000))
+  while :; do
+    x_screenshot "$shot"
+    [ "$(img_size "$shot")" = "$(img_size "$1")" ] &&
+      [ "$(img_diff_count "$1" "$shot")" = 0 ] && return 0
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
 }
 
 # expect_host_ends_after_escape NAME: the host (HOST_PID) ends after the

@@ -26,11 +26,6 @@ WS_EX_TOOLWINDOW=0x00000080
 WS_EX_APPWINDOW=0x00040000
 WS_EX_NOACTIVATE=0x08000000
 
-# Ends the case's programs when it cannot go on.
-abandon_case() {
-  if [ "$program" = host ]; then abandon_run; else wine_stop "$RENDERER_PID"; fi
-}
-
 # The cover lines of "process_windows PID".
 cover_lines() {
   process_windows "$1" | grep ' class=NoctevaCover '
@@ -51,18 +46,6 @@ wait_x_focus() {
   until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; do
     [ "$(date +%s%N)" -lt "$deadline" ] || return 1
     sleep 0.05
-  done
-}
-
-# Waits until the whole screen is again as on the screenshot FILE (the X
-# server and the window beneath redraw what a closed window uncovers).
-wait_screen_as() {
-  local shot="$shots/after.png" deadline=$(($(date +%s%N) + 3000000000))
-  while :; do
-    x_screenshot "$shot"
-    [ "$(img_diff_count "$1" "$shot")" = 0 ] && return 0
-    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
-    sleep 0.1
   done
 }
 
@@ -93,29 +76,8 @@ cases=(
 
 for row in "${cases[@]}"; do
   IFS='|' read -r name program <<<"$row"
-  if [ "$program" = renderer ]; then
-    if ! start_renderer "$RENDERER"; then
-      fail "$name: the renderer opens its window"
-      continue
-    fi
-  else
-    if ! host_markers_absent; then
-      fail "$name: no marker window is left from before"
-      continue
-    fi
-    start_host "$(host_folder "$HOST" "$RENDERER")" /s
-    if ! RENDERER_XID=$(x_wait_window "$RENDERER_TITLE" 20); then
-      fail "$name: the renderer's window appears" "$(cat "$HOST_STDERR")"
-      wine_stop "$HOST_PID"
-      continue
-    fi
-  fi
-  pass "$name: the renderer's window appears"
-  if ! wait_foreground "$RENDERER_TITLE"; then
-    fail "$name: the renderer's window is in the foreground"
-    abandon_case
-    continue
-  fi
+  start_saver_run "$name" "$program" || continue
+  pass "$name: the renderer's window appears, in the foreground"
   info=$(renderer_info)
   renderer_hwnd=$(kv hwnd "$info")
   windows_pid=$(kv pid "$info")
@@ -123,7 +85,7 @@ for row in "${cases[@]}"; do
   # --- the cover, as Windows sees it -----------------------------------------
   if ! wait_cover "$windows_pid"; then
     fail "$name: the renderer's process has a cover window" "$(process_windows "$windows_pid")"
-    abandon_case
+    abandon_saver_run "$program"
     continue
   fi
   # Both covers come at once; the first seen may be alone for a moment.
@@ -198,7 +160,7 @@ for row in "${cases[@]}"; do
   # --- Escape ----------------------------------------------------------------
   if ! wait_foreground "$RENDERER_TITLE"; then
     fail "$name: the renderer's window is in the foreground for Escape"
-    abandon_case
+    abandon_saver_run "$program"
     continue
   fi
   x_hold_key "$RENDERER_XID" Escape || fail "$name: xdotool could focus the renderer"
