@@ -322,7 +322,7 @@ if __name__ == "__main__":
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     path = os.path.abspath(sys.argv.pop(1))
-    spec = importlib.util.spec_from_file_location("session_reaper", path)
-    reaper = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(reaper)
+    loader_info = importlib.util.spec_from_file_location("session_reaper", path)
+    reaper = importlib.util.module_from_spec(loader_info)
+    loader_info.loader.exec_module(reaper)
     unittest.main(verbosity=2)
