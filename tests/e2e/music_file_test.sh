@@ -134,7 +134,21 @@ for row in "${cases[@]}"; do
     continue
   fi
   x_hold_key "$RENDERER_XID" Escape || fail "$name: xdotool could focus the renderer"
-  expect_host_ends_after_escape "$name"
+  # Wine 10's MP3 player now and then never returns from a stop or a close
+  # (its trace ends inside the command): that run's end is Wine's, so its
+  # two checks are skipped there; anywhere else the host must end.
+  hung=
+  if wine_wait "$HOST_PID" 5; then
+    pass "$name: the host ends after the Escape"
+    expect_eq "$name: the host's exit code is 0" 0 "$WINE_EXIT_CODE"
+  elif [ "$(wine_major)" -ge 10 ] && hung=$(mci_command_in_progress "$HOST_STDERR") &&
+       [ -n "$hung" ]; then
+    skip "$name: the host ends after the Escape" "its MP3 player hung inside \"$hung\""
+    wine_stop "$HOST_PID"
+  else
+    fail "$name: the host ends after the Escape" "still running 5 s after it"
+    wine_stop "$HOST_PID"
+  fi
   if wait_capture_settles "$capture" 2; then
     stopped=$(capture_sound "$capture")
     sleep 1
@@ -145,8 +159,12 @@ for row in "${cases[@]}"; do
   check "$name: no renderer process is left" wait_no_renderer
   trace=$(mci_trace_commands "$HOST_STDERR")
   want=${sent//<open>/open \"$path\" type MPEGVideo Alias MP3Play}
-  expect_eq "$name: the media commands the host sends, with their answer lengths" \
-    "$(tr ';' '\n' <<<"$want" | grep . | distinct)" "$(printf '%s\n' "$trace" | grep . | distinct)"
+  if [ -n "$hung" ]; then
+    skip "$name: the media commands the host sends" "the trace ends inside \"$hung\""
+  else
+    expect_eq "$name: the media commands the host sends, with their answer lengths" \
+      "$(tr ';' '\n' <<<"$want" | grep . | distinct)" "$(printf '%s\n' "$trace" | grep . | distinct)"
+  fi
   if [ -n "${NOCTEVA_MUSIC_REPORT:-}" ]; then
     { echo "== $name: Wine's MCI trace (command|answer length)"
       printf '%s\n' "$trace" | LC_ALL=C sort | uniq -c; } >>"$NOCTEVA_MUSIC_REPORT"

@@ -18,6 +18,9 @@
 #                              one "command|answer length" a line; Wine's own
 #                              nested "open <device> wait" are left out
 #   distinct                   stdin's lines, sorted and unique, joined by ";"
+#   mci_command_in_progress FILE  the media command string the program is
+#                              inside when the trace+mci output in FILE ends
+#                              before its answer; empty when it ends answered
 #   mci_trace_answers FILE     from the WINEDEBUG=+timestamp,trace+mci output
 #                              in FILE, each media command string with the
 #                              time it was sent (Wine's tick count in
@@ -68,6 +71,14 @@ mci_trace_commands() {
 }
 
 distinct() { LC_ALL=C sort -u | paste -sd';'; }
+
+mci_command_in_progress() {
+  grep 'trace:mci:' "$1" | awk '
+    /mciSendStringW \(L"/ { command = $0; open = 1 }
+    /mciSendStringW => / { open = 0 }
+    END { if (open) print command }' |
+    sed -n 's/.*mciSendStringW (L"\(.*\)", [0-9A-Fa-f]*, [0-9]*, [0-9A-Fa-f]*)$/\1/p'
+}
 
 # Trace lines look like
 #   3328.054:0024:trace:mci:mciSendStringW (L"status MP3Play mode", 013602E8, 30, 00000000)
