@@ -2,8 +2,9 @@
 # The test command: bash tools/test.sh
 # Installs what is missing, builds the native build (build/native) and the
 # cross build (build/win32), runs the native tests, then the cross build's
-# tests under Wine in a private session (prefix, Xvfb, wineserver), one at a
-# time because they share one display. Prints a line per tier and, last,
+# tests under Wine, one at a time because they share one prefix, each in a
+# private session of its own (Xvfb, wineserver): a test that leaves Wine or
+# its display stuck takes no later test with it. Prints a line per tier and, last,
 # "N passed, N failed" over all tiers; a build that fails counts as a failed
 # test. Exits non-zero on any failure.
 #
@@ -127,17 +128,22 @@ build_tier() {
   return 1
 }
 
-# The Windows tests under this system's Wine, in a session of their own.
+# The Windows tests under this system's Wine. A first session makes the
+# prefix ready (once, outside any test's timeout) and ends; then each test
+# starts and ends a session of its own on that prefix.
 windows_tests() {
-  local name=$1
+  local name=$1 ready=0
   echo "== Wine session ($(wine --version 2>/dev/null))"
   if wine_session_start; then
-    echo "prefix $WINEPREFIX, display $DISPLAY"
+    echo "prefix $WINEPREFIX"
+    ready=1
+  fi
+  wine_env_cleanup
+  if [ "$ready" = 1 ]; then
     run_tier "$name" "$build/win32" -j1 --timeout 300
   else
     tier "$name" 0 1 "the Wine session could not be started"
   fi
-  wine_env_cleanup
 }
 
 if [ -n "${NOCTEVA_WINE_TIER:-}" ]; then

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs one Windows program under Wine: wine-run.sh PROGRAM ARG...
 # The cross build's CMAKE_CROSSCOMPILING_EMULATOR, so ctest runs each Windows
-# test program through it. Inside the session that tools/test.sh prepared it
-# only runs the program; started by hand (no session exported) it brings up a
+# test program through it. Inside a session its caller exported it only runs
+# the program; otherwise (under tools/test.sh, or by hand) it brings up a
 # private session of its own for this one program and ends it afterwards.
 # The program's output goes to files first and is printed when it ends (a
 # Wine program must not write into ctest's pipe); the exit code is the
