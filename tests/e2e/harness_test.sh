@@ -29,6 +29,21 @@ expect_eq "Windows sees one monitor, the primary, of the screen's size" \
   "monitor=0 left=0 top=0 right=1280 bottom=1024 primary=1 count=1" \
   "$(echo "$monitors" | grep '^monitor=\|^count=' | tr '\n' ' ' | sed 's/ $//')"
 
+# A server that waits for requests is not taken for one caught in a loop; a
+# process that only computes is (it stands in for such a server).
+if wineserver_spinning; then
+  fail "the session's idle wineserver is not spinning"
+else
+  pass "the session's idle wineserver is not spinning"
+fi
+server=$_wine_env_server_pid
+bash -c 'while :; do :; done' &
+_wine_env_server_pid=$!
+check "a process in a loop is spinning" wineserver_spinning
+kill "$_wine_env_server_pid"
+wait "$_wine_env_server_pid" 2>/dev/null
+_wine_env_server_pid=$server
+
 # --- a window found by its exact title, started under a .dll name ------------
 # The renderer is a program named .dll; Wine must run such a file as a program
 # from a folder whose path has a space.

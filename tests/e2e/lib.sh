@@ -474,6 +474,10 @@ _e2e_keep_failure() {
 e2e_finish() {
   echo "$E2E_NAME: $e2e_passed passed, $e2e_failed failed$(
     [ "$e2e_skipped" -gt 0 ] && echo ", $e2e_skipped skipped")"
+  # A failure on a server that answers nobody is the server's to explain.
+  if [ "$e2e_failed" -gt 0 ] && wineserver_spinning; then
+    echo "note - the session's wineserver was using a whole CPU as the test ended"
+  fi
   _e2e_keep_failure
   wine_env_cleanup
   trap - EXIT

@@ -28,6 +28,13 @@
 #   wineserver_stop PID [SECONDS]  end every Wine program of WINEPREFIX
 #                            (wineserver -k), wait up to SECONDS (5) for its
 #                            server PID to end, else end it by pid
+#   wineserver_spinning      (the owner) 0 when the session's wineserver used
+#                            nearly a whole CPU over the last second: a server
+#                            caught in a loop, which answers no program (seen
+#                            under Wine 10)
+#   wineserver_restart       (the owner) end every Wine program of the session
+#                            and its wineserver, and start a new server, for a
+#                            test that goes on after its server stopped answering
 #   wine_major               the major version of this system's Wine (8 for
 #                            Debian 12's, 10 for Debian 13's), for the checks
 #                            that hold for one implementation only
@@ -286,6 +293,33 @@ _wine_env_own_session() {
 _wine_env_server_restart() {
   wineserver_stop "$_wine_env_server_pid"
   wineserver_start
+}
+
+wineserver_restart() {
+  [ "$_wine_env_owner" = 1 ] && [ -n "$_wine_env_server_pid" ] || return 1
+  _wine_env_server_restart
+}
+
+# The server's user and system time (fields 14 and 15 of its stat, in clock
+# ticks) over one second of the clock.
+wineserver_spinning() {
+  local pid=$_wine_env_server_pid hz before after
+  [ -n "$pid" ] && _wine_env_running "$pid" || return 1
+  hz=$(getconf CLK_TCK)
+  before=$(_wine_env_cpu_ticks "$pid") || return 1
+  sleep 1
+  after=$(_wine_env_cpu_ticks "$pid") || return 1
+  [ $((after - before)) -ge $((hz * 8 / 10)) ]
+}
+
+_wine_env_cpu_ticks() {
+  local fields
+  fields=$(sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null) || return 1
+  # After the command name the state is field 3; utime and stime are 14, 15.
+  # shellcheck disable=SC2086  # the fields are words
+  set -- $fields
+  [ "$#" -ge 13 ] || return 1
+  echo $((${12} + ${13}))
 }
 
 wine_major() {
