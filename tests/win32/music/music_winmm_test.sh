@@ -45,7 +45,8 @@ HOME=$home wine_exec "$test_exe" --gtest_filter=-NoWaveDevice.*:Mp3Playback.* ||
 # fails.
 HOME=$home WINEDEBUG=trace+mci wine_start "$PWD" "$test_exe" --gtest_filter=Mp3Playback.*
 mp3_pid=$WINE_PID
-if wine_wait "$mp3_pid" 120; then
+mp3_seconds=120
+if wine_wait "$mp3_pid" "$mp3_seconds"; then
   cat "$WINE_STDOUT"
   [ "$WINE_EXIT_CODE" = 0 ] || { grep -v ':trace:mci:' "$WINE_STDERR" >&2; code=1; }
 else
@@ -55,7 +56,7 @@ else
   if [ "$(wine_major)" -ge 10 ] && [ -n "$hung" ]; then
     echo "skip - the MP3 cases (skipped under Wine $(wine_major): its MP3 player hung inside \"$hung\")"
   else
-    echo "FAIL - the MP3 cases did not end within 120 s${hung:+ (inside \"$hung\")}"
+    echo "FAIL - the MP3 cases did not end within $mp3_seconds s${hung:+ (inside \"$hung\")}"
     code=1
   fi
 fi
