@@ -116,12 +116,8 @@ for row in "${cases[@]}"; do
     fi
   fi
   probe post "$PANE_HOST" "$WM_APP" 0 0 >/dev/null
-  if wine_wait "$HOST_PID" 5; then
-    pass "$name: the host ends with the pane"
-  else
-    fail "$name: the host ends with the pane" "still running"
-    wine_stop "$HOST_PID"
-  fi
+  expect_pane_host_ends "$name: the host ends with the pane" 5
+  [ $? = 2 ] && continue
   probe post "$PANE_HOST" 0x10 0 0 >/dev/null
   wine_wait "$PROBE_WINDOW_PID" 5 || wine_stop "$PROBE_WINDOW_PID"
 done

@@ -97,22 +97,11 @@ for row in "${cases[@]}"; do
       kill -KILL "$PROBE_WINDOW_PID"
       wine_wait "$PROBE_WINDOW_PID" 5 ;;
   esac
-  if wine_wait "$HOST_PID" "$seconds"; then
-    pass "$name: the host ends when $ending"
-    expect_eq "$name: exit code 0" 0 "$WINE_EXIT_CODE"
-  elif [ "$(wine_major)" -ge 10 ] && wineserver_spinning; then
-    # Wine 10's wineserver now and then falls into a loop as a window that
-    # holds another program's child window goes; from then on it answers no
-    # program, this host's end included. The cases after it get a new server.
-    skip "$name: the host ends when $ending" "its wineserver spun at a whole CPU"
-    wineserver_restart || fail "$name: a new wineserver starts"
-    wine_stop "$HOST_PID"
-    wine_stop "$PROBE_WINDOW_PID"
-    continue
-  else
-    fail "$name: the host ends when $ending" "still running"
-    wine_stop "$HOST_PID"
-  fi
+  expect_pane_host_ends "$name: the host ends when $ending" "$seconds"
+  case $? in
+    0) expect_eq "$name: exit code 0" 0 "$WINE_EXIT_CODE" ;;
+    2) continue ;;
+  esac
   if [ "$ending" = "the pane is destroyed" ]; then
     check "$name: the probe saw its pane go" grep -q '^pane_destroyed=1' "$PROBE_WINDOW_STDOUT"
     probe post "$PANE_HOST" "$WM_CLOSE" 0 0 >/dev/null

@@ -71,6 +71,13 @@
 #                              sets PROBE_WINDOW_PID, PROBE_WINDOW_STDOUT,
 #                              PROBE_WINDOW_XID, and PANE_HWND (decimal) with
 #                              --pane
+#   expect_pane_host_ends DESC SECONDS  the preview host (HOST_PID) ends
+#                              within SECONDS of its pane's going (exit code in
+#                              WINE_EXIT_CODE); 0 when it did, 1 when not
+#                              (failed, host stopped), 2 when Wine 10's
+#                              wineserver fell into a loop instead (skipped by
+#                              name; a new server, the host and the probe's
+#                              window stopped)
 #   preview_child TITLE PANE_HWND  the probe's "child=" line of the window
 #                              titled "Preview Window" whose parent is the pane,
 #                              from the children of top-level window TITLE;
@@ -395,6 +402,26 @@ expect_host_ends_after_escape() {
     fail "$1: the host ends after the Escape" "still running 5 s after it"
     wine_stop "$HOST_PID"
   fi
+}
+
+# Wine 10's wineserver now and then falls into a loop as a window that
+# holds another program's child window goes; from then on it answers no
+# program, the host's end included, and the script goes on with a new one.
+expect_pane_host_ends() {
+  if wine_wait "$HOST_PID" "$2"; then
+    pass "$1"
+    return 0
+  fi
+  if [ "$(wine_major)" -ge 10 ] && wineserver_spinning; then
+    skip "$1" "its wineserver spun at a whole CPU"
+    wineserver_restart || fail "a new wineserver starts after one that spun"
+    wine_stop "$HOST_PID"
+    wine_stop "$PROBE_WINDOW_PID"
+    return 2
+  fi
+  fail "$1" "still running"
+  wine_stop "$HOST_PID"
+  return 1
 }
 
 renderer_processes() {
