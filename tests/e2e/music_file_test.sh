@@ -101,12 +101,14 @@ for row in "${cases[@]}"; do
           before=$(capture_sound "$capture")
           expect_ge "$name: it is heard to its end before the restart ($before bytes)" \
             $(((TUNE_MS - 500) * 441 / 10 * 9 / 10)) "$before"
-          read -r end_ms end_answer end_next <<<"$(mp3_first_end "$HOST_STDERR")"
-          # The host asks once a second, so the end shows within a second.
+          read -r end_ms end_gap end_answer end_next <<<"$(mp3_first_end "$HOST_STDERR")"
           expect_ge "$name: it is reported playing for its length ($TUNE_MS ms, less half a second): ${end_ms:-no end} ms" \
             $((TUNE_MS - 500)) "${end_ms:-0}"
-          expect_le "$name: its end is reported within a second and a half of its length" \
-            $((TUNE_MS + 1500)) "${end_ms:-999999}"
+          # The host asks once a second, so it finds the end within a second
+          # of the last "playing". How long the tune takes to play out is the
+          # sound system's: on a loaded machine it ends later than its length.
+          expect_le "$name: its end is found within a second and a half of the last answer \"playing\": ${end_gap:-no end} ms" \
+            1500 "${end_gap:-999999}"
           expect_eq "$name: the host answers the end by a stop and a start from 0" \
             "stopped stop MP3Play;play MP3Play from 0" "$end_answer $end_next"
           if wait_capture_sound "$capture" $((before + 40000)) 10; then

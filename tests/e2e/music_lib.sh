@@ -26,11 +26,14 @@
 #                              time it was sent (Wine's tick count in
 #                              milliseconds) and its answer text, one
 #                              "ms|command|answer" a line
-#   mp3_first_end FILE         "MS STATUS NEXT": the milliseconds from the
+#   mp3_first_end FILE         "MS GAP STATUS NEXT": the milliseconds from the
 #                              first "play MP3Play" to the first status query
-#                              of MP3Play not answered "playing", that answer,
-#                              and the two commands after it joined by ";"
-#                              (empty when there is no such query)
+#                              of MP3Play not answered "playing", the
+#                              milliseconds from the status query before it
+#                              (or from the play when there is none) to it,
+#                              that answer, and the two commands after it
+#                              joined by ";" (empty when there is no such
+#                              query)
 
 music_ini() {
   local dir=$1 kind=$2 repeat=$3 file=$4
@@ -101,9 +104,10 @@ mci_trace_answers() {
 
 mp3_first_end() {
   mci_trace_answers "$1" | awk -F'|' '
-    $2 ~ /^play MP3Play/ && start == "" { start = $1; next }
+    $2 ~ /^play MP3Play/ && start == "" { start = $1; last = $1; next }
     start == "" { next }
     found { next_commands = next_commands (count++ ? ";" : "") $2; if (count == 2) exit; next }
-    $2 == "status MP3Play mode" && $3 != "playing" { found = 1; ms = $1 - start; answer = $3 }
-    END { if (found) print ms, (answer == "" ? "(none)" : answer), next_commands }'
+    $2 == "status MP3Play mode" && $3 != "playing" { found = 1; ms = $1 - start; gap = $1 - last; answer = $3; next }
+    $2 == "status MP3Play mode" { last = $1 }
+    END { if (found) print ms, gap, (answer == "" ? "(none)" : answer), next_commands }'
 }
