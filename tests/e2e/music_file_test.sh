@@ -6,7 +6,8 @@
 # playing for its whole length and heard to its end, then heard again from
 # the start, and the music stops within about a second of the Escape that
 # ends the run. The test HOME's sound device plays in real time, as a sound
-# card does, so a track cut short is told from one played to its end. A kind-2 file of another kind and a file that does not open
+# card does, and the MP3's loud close tells a track cut short from one
+# played to its end. A kind-2 file of another kind and a file that does not open
 # leave the run silent (a missing file
 # is dropped when the settings are read). Wine's MCI trace shows every media command the host
 # sends, with its answer length.
@@ -36,7 +37,7 @@ sox -q -n -r 22050 -c 1 -b 16 "$music/night rain.wav" synth 0.5 square 441 vol 0
 # The MP3's length: longer than the two seconds after which a device that
 # takes sound faster than real time ends it under Wine 10.
 TUNE_MS=4000
-sox -q -n -r 22050 -c 1 -b 16 "$music/tune.wav" synth $((TUNE_MS / 1000)) sine 660 vol 0.3 || exit 1
+tune_wav "$music/tune.wav" "$TUNE_MS" || exit 1
 lame --quiet -b 64 "$music/tune.wav" "$music/night walk.mp3" || exit 1
 cp "$music/night walk.mp3" "$music/upper case.Mp3"
 cp "$music/night rain.wav" "$music/not music.mid"
@@ -95,15 +96,26 @@ for row in "${cases[@]}"; do
         # starts it again.
         if wait_for_restart "$HOST_STDERR" $((TUNE_MS / 1000 + 10)); then
           pass "$name: the ended MP3 is started again from 0"
-          # Heard before the restart: the whole tune, some 44100 non-zero
-          # bytes a second (16-bit, 22050 Hz), less the few bytes of a
-          # sample near zero.
-          before=$(capture_sound "$capture")
-          expect_ge "$name: it is heard to its end before the restart ($before bytes)" \
-            $(((TUNE_MS - 500) * 441 / 10 * 9 / 10)) "$before"
-          read -r end_ms end_gap end_answer end_next <<<"$(mp3_first_end "$HOST_STDERR")"
+          # Heard before it begins again: the tune to its close, once. A whole
+          # pass is some 44100 non-zero bytes a second (16-bit, 22050 Hz).
+          # A sound server whose client runs late drops what comes after its
+          # time, as a sound card plays silence, so on a loaded machine part
+          # of the pass is missing: at least half of it is asked for. A pass
+          # cut short and begun again would be counted with the next one.
+          if before=$(wait_first_pass "$capture" 10); then
+            expect_ge "$name: it is heard to its end before it begins again ($before bytes)" \
+              $((TUNE_MS / 2 * 441 / 10)) "$before"
+            expect_le "$name: it is heard once, not cut short and begun again" \
+              $((TUNE_MS * 441 / 10 * 11 / 10)) "$before"
+          else
+            fail "$name: it is heard to its end before it begins again" \
+              "$(capture_sound "$capture") bytes heard, no close followed by the tune's start"
+            before=$(capture_sound "$capture")
+          fi
+          read -r end_ms end_gap end_other end_answer end_next <<<"$(mp3_first_end "$HOST_STDERR")"
           expect_ge "$name: it is reported playing for its length ($TUNE_MS ms, less half a second): ${end_ms:-no end} ms" \
             $((TUNE_MS - 500)) "${end_ms:-0}"
+          expect_eq "$name: while it plays, the host only asks how it plays" 0 "${end_other:-no end}"
           # The host asks once a second, so it finds the end within a second
           # of the last "playing". How long the tune takes to play out is the
           # sound system's: on a loaded machine it ends later than its length.

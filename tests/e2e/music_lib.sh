@@ -13,6 +13,14 @@
 #                              non-zero bytes
 #   wait_capture_settles FILE SECONDS    0 once the sound in FILE stops
 #                              growing (two readings 500 ms apart are equal)
+#   wait_first_pass FILE SECONDS  0 once FILE shows a tune heard to its
+#                              end and then begun again, and prints the bytes
+#                              of sound up to that end: the tune (see
+#                              tune_wav) is quiet but for its loud close, so
+#                              the close followed by quiet sound is the end
+#                              of one pass and the start of the next
+#   tune_wav FILE MS           write FILE, a 16-bit 22050 Hz mono sine of MS
+#                              milliseconds whose last 500 are loud
 #   mci_trace_commands FILE    the media command strings Wine's MCI received,
 #                              from the WINEDEBUG=trace+mci output in FILE,
 #                              one "command|answer length" a line; Wine's own
@@ -26,11 +34,13 @@
 #                              time it was sent (Wine's tick count in
 #                              milliseconds) and its answer text, one
 #                              "ms|command|answer" a line
-#   mp3_first_end FILE         "MS GAP STATUS NEXT": the milliseconds from the
-#                              first "play MP3Play" to the first status query
-#                              of MP3Play not answered "playing", the
-#                              milliseconds from the status query before it
-#                              (or from the play when there is none) to it,
+#   mp3_first_end FILE         "MS GAP OTHER STATUS NEXT": the milliseconds
+#                              from the first "play MP3Play" to the first
+#                              status query of MP3Play not answered
+#                              "playing", the milliseconds from the status
+#                              query before it (or from the play when there
+#                              is none) to it, how many commands other than
+#                              that status query were sent between the two,
 #                              that answer, and the two commands after it
 #                              joined by ";" (empty when there is no such
 #                              query)
@@ -66,6 +76,46 @@ wait_capture_settles() {
     last=$now
     sleep 0.5
   done
+}
+
+tune_wav() {
+  local dir
+  dir=$(dirname "$1")
+  sox -q -n -r 22050 -c 1 -b 16 "$dir/tune body.wav" synth "$(printf %d.%03d $((($2 - 500) / 1000)) $((($2 - 500) % 1000)))" sine 660 vol 0.3 &&
+    sox -q -n -r 22050 -c 1 -b 16 "$dir/tune close.wav" synth 0.5 sine 660 vol 0.9 &&
+    sox -q "$dir/tune body.wav" "$dir/tune close.wav" "$1" &&
+    rm -f "$dir/tune body.wav" "$dir/tune close.wav"
+}
+
+# The capture holds the non-zero samples only, in the order they were heard,
+# so how long the sound system took to pass them on does not matter. In
+# blocks of 256 samples the quiet body peaks near 9800 and the close near
+# 29500; 20 quiet blocks in a row after the close are the next pass, not
+# the decoder's last few samples of the close.
+wait_first_pass() {
+  local file=$1 deadline bytes
+  deadline=$(($(date +%s%N) + $2 * 1000000000))
+  # shellcheck disable=SC2016  # perl's own variables
+  until bytes=$(perl -e '
+      open(my $in, "<", $ARGV[0]) or exit 1;
+      binmode $in;
+      local $/;
+      my $data = <$in> // "";
+      my @s = unpack("s<*", substr($data, 0, length($data) & ~1));
+      my ($end, $quiet) = (0, 0);
+      for (my $i = 0; $i + 256 <= @s; $i += 256) {
+        my $peak = 0;
+        for my $v (@s[$i .. $i + 255]) { $peak = abs $v if abs $v > $peak }
+        if ($peak > 19000) { ($end, $quiet) = ($i + 256, 0) }
+        elsif ($end && $peak > 6000 && $peak < 14000) {
+          if (++$quiet == 20) { print 2 * $end; exit 0 }
+        } else { $quiet = 0 }
+      }
+      exit 1' "$file"); do
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+  echo "$bytes"
 }
 
 mci_trace_commands() {
@@ -108,6 +158,7 @@ mp3_first_end() {
     start == "" { next }
     found { next_commands = next_commands (count++ ? ";" : "") $2; if (count == 2) exit; next }
     $2 == "status MP3Play mode" && $3 != "playing" { found = 1; ms = $1 - start; gap = $1 - last; answer = $3; next }
-    $2 == "status MP3Play mode" { last = $1 }
-    END { if (found) print ms, gap, (answer == "" ? "(none)" : answer), next_commands }'
+    $2 == "status MP3Play mode" { last = $1; next }
+    { other++ }
+    END { if (found) print ms, gap, other + 0, (answer == "" ? "(none)" : answer), next_commands }'
 }
