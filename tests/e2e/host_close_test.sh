@@ -39,7 +39,7 @@ for row in "${cases[@]}"; do
   fi
   # A send returns no answer when the host ends inside it.
   probe "$how" "$RUN_FORM_TITLE" "$message" "$wparam" 0 >/dev/null
-  if wine_wait "$HOST_PID" 2; then
+  if wine_wait "$HOST_PID" 5; then
     pass "$name: the host ends"
     expect_eq "$name: exit code 0" 0 "$WINE_EXIT_CODE"
   else

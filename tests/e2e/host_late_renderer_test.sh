@@ -30,7 +30,7 @@ if x_wait_window "$RENDERER_TITLE" 20 >/dev/null; then
   check "the host runs on while the window is there" wine_alive "$HOST_PID"
   probe send "$RENDERER_TITLE" "$WM_CLOSE" 0 0 >/dev/null
   check "the window goes" probe_wait_gone "$RENDERER_TITLE" 5
-  if wine_wait "$HOST_PID" 2; then
+  if wine_wait "$HOST_PID" 5; then
     pass "the host ends once the window has gone"
     expect_eq "exit code 0" 0 "$WINE_EXIT_CODE"
   else

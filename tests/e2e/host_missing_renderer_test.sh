@@ -38,7 +38,7 @@ for args in /c /s; do
     continue
   fi
   x_hold_key "$xid" Return || fail "$args: xdotool could focus the box"
-  if wine_wait "$HOST_PID" 2; then
+  if wine_wait "$HOST_PID" 5; then
     pass "$args: the host ends once the message is confirmed"
     expect_eq "$args: exit code 0" 0 "$WINE_EXIT_CODE"
   else

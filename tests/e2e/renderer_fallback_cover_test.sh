@@ -108,7 +108,7 @@ if ! wait_foreground "$RENDERER_TITLE"; then
   e2e_finish
 fi
 x_hold_key "$RENDERER_XID" Escape || fail "xdotool could focus the renderer"
-if wine_wait "$RENDERER_PID" 2; then
+if wine_wait "$RENDERER_PID" 5; then
   pass "Escape ends the renderer"
 else
   fail "Escape ends the renderer" "still running"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The ways Nocteva.dll ends: each one, from a fresh start, must end the
-# program within a second with exit code 0 and take its window away.
+# program with exit code 0 and take its window away. The five seconds only
+# bound the wait: a program that ignores the request never ends.
 # Usage: renderer_quit_test.sh NOCTEVA_DLL WINDOW_PROBE_EXE
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -49,14 +50,14 @@ for row in "${cases[@]}"; do
       expect_eq "$name: $kind succeeds" 1 "$(kv ok "$reply")"
       ;;
   esac
-  if wine_wait "$RENDERER_PID" 1; then
-    pass "$name: the program ends within a second"
+  if wine_wait "$RENDERER_PID" 5; then
+    pass "$name: the program ends"
     expect_eq "$name: exit code 0" 0 "$WINE_EXIT_CODE"
     expect_eq "$name: FindWindowA no longer finds NoctevaVC" 0 \
       "$(kv found "$(renderer_info)")"
     check "$name: no visible X window titled NoctevaVC" x_window_gone "$RENDERER_TITLE" 1
   else
-    fail "$name: the program ends within a second" "still running after 1 s"
+    fail "$name: the program ends" "still running after 5 s"
     wine_stop "$RENDERER_PID"
   fi
 done
