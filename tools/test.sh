@@ -12,22 +12,57 @@
 # tests a second time, under Debian 13's Wine 10 in a chroot that
 # tools/wine10-chroot.sh makes in the build tree (once, a few minutes and
 # about 2 GB): the same programs, built once, on the host.
+#
+# --only REGEX runs only the tests whose names match (ctest -R), in every
+# tier; --repeat N runs each of them up to N times, stopping at its first
+# failure (ctest --repeat until-fail:N). Both are for working on a few
+# tests; CI runs everything once.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root" || exit 1
 wine10=${NOCTEVA_WINE10:-0}
-case ${1:-} in
-  --wine10) wine10=1 ;;
-  --windows-tests-here)
-    # Inside the chroot: the cross build's tests in a session of this
-    # system's Wine, the results in build/logs/NAME-junit.xml; the caller
-    # counts them.
-    NOCTEVA_WINE_TIER=$2
-    export NOCTEVA_WINE_TIER
-    ;;
-  "") ;;
-  *) echo "usage: tools/test.sh [--wine10]" >&2; exit 2 ;;
-esac
+# What narrows the run, passed on to every ctest and into the chroot.
+selection=()
+usage() {
+  echo "usage: tools/test.sh [--wine10] [--only REGEX] [--repeat N]" >&2
+  exit 2
+}
+while [ "$#" -gt 0 ]; do
+  case $1 in
+    --wine10) wine10=1 ;;
+    --only)
+      [ "$#" -ge 2 ] || usage
+      selection+=(--only "$2")
+      shift
+      ;;
+    --repeat)
+      [ "$#" -ge 2 ] && [[ $2 =~ ^[1-9][0-9]*$ ]] || usage
+      selection+=(--repeat "$2")
+      shift
+      ;;
+    --windows-tests-here)
+      # Inside the chroot: the cross build's tests in a session of this
+      # system's Wine, the results in build/logs/NAME-junit.xml; the caller
+      # counts them.
+      [ "$#" -ge 2 ] || usage
+      NOCTEVA_WINE_TIER=$2
+      export NOCTEVA_WINE_TIER
+      shift
+      ;;
+    *) usage ;;
+  esac
+  shift
+done
+# The same selection as ctest's arguments.
+ctest_selection=()
+set -- "${selection[@]}"
+while [ "$#" -gt 0 ]; do
+  case $1 in
+    --only) ctest_selection+=(-R "$2") ;;
+    --repeat) ctest_selection+=(--repeat "until-fail:$2") ;;
+  esac
+  shift 2
+done
 # shellcheck source=wine-env.sh
 source "$root/tools/wine-env.sh"
 
@@ -89,8 +124,14 @@ run_tier() {
   shift 2
   rm -f "$logs/$name-junit.xml"
   echo "== $name tests"
+  # A selection that matches none of a tier's tests leaves that tier out.
+  if [ "${#selection[@]}" -gt 0 ] &&
+     [ -z "$(ctest --test-dir "$dir" -N "${ctest_selection[@]}" 2>/dev/null | grep -E '^ *Test +#')" ]; then
+    echo "(no test of this tier matches)"
+    return
+  fi
   run_counted "$name" ctest --test-dir "$dir" --output-on-failure --no-tests=error \
-    --output-junit "$logs/$name-junit.xml" "$@"
+    --output-junit "$logs/$name-junit.xml" "${ctest_selection[@]}" "$@"
 }
 
 # run_counted NAME CMD...: runs CMD, which writes the JUnit file of tier
@@ -169,7 +210,7 @@ wine10_tests() {
   echo "(ready after $((SECONDS - start)) s)"
   rm -f "$logs/$name-junit.xml"
   run_counted "$name" bash "$root/tools/wine10-chroot.sh" run \
-    bash "$root/tools/test.sh" --windows-tests-here wine10
+    bash "$root/tools/test.sh" --windows-tests-here wine10 "${selection[@]}"
 }
 
 echo "== dependencies"
