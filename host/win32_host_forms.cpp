@@ -11,11 +11,13 @@
 #include "runtime/win32_com_apartment.h"
 
 Win32HostForms::Win32HostForms(DesktopApi& desktop, ProfileApi& profile,
-                               MusicOperations& music, std::string hostFolder)
+                               MusicOperations& music, std::string hostFolder,
+                               UiLanguage language)
     : desktop_(desktop),
       profile_(profile),
       music_(music),
-      hostFolder_(std::move(hostFolder)) {}
+      hostFolder_(std::move(hostFolder)),
+      language_(language) {}
 
 Win32HostForms::~Win32HostForms() {
   // The forms first, then the service they may still use.
@@ -32,7 +34,7 @@ void Win32HostForms::RunPreview(const std::string& argumentText) {
 
 void Win32HostForms::ShowSettingsDialog() {
   JoinComApartment();
-  ShowSettingsDialogModal(profile_, hostFolder_,
+  ShowSettingsDialogModal(profile_, hostFolder_, language_,
                           LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_NOCTEVA)));
 }
 

@@ -1,7 +1,7 @@
 // Win32HostForms: the three ways the entry procedure hands over, on the
 // running system: the preview form inside the pane (Win32PreviewForm), the
-// settings dialog shown modally with the program's icon IDI_NOCTEVA in its
-// title bar (ShowSettingsDialogModal), and the hidden run form
+// settings dialog shown modally in the host's language with the program's
+// icon IDI_NOCTEVA in its title bar (ShowSettingsDialogModal), and the hidden run form
 // (Win32RunForm) with the platform's media service attached to the music
 // module. The forms live as long as this object, which lives for the
 // process. The preview and the dialog join the thread's COM apartment as they
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "entry.h"
+#include "language/ui_language.h"
 #include "music/music_operations.h"
 #include "platform/desktop_api.h"
 #include "platform/profile_api.h"
@@ -21,7 +22,7 @@
 class Win32HostForms final : public HostForms {
  public:
   Win32HostForms(DesktopApi& desktop, ProfileApi& profile, MusicOperations& music,
-                 std::string hostFolder);
+                 std::string hostFolder, UiLanguage language);
   ~Win32HostForms() override;
 
   void RunPreview(const std::string& argumentText) override;
@@ -33,6 +34,7 @@ class Win32HostForms final : public HostForms {
   ProfileApi& profile_;
   MusicOperations& music_;
   std::string hostFolder_;
+  UiLanguage language_;
   std::unique_ptr<Win32PreviewForm> preview_;
   std::unique_ptr<Win32RunForm> runForm_;
   bool mediaAttached_ = false;

@@ -4,7 +4,7 @@
 #include "settings/host_settings.h"
 
 void ShowSettingsDialogModal(ProfileApi& profile, const std::string& hostFolder,
-                             HICON icon) {
-  SettingsForm form(HostSettings, profile, hostFolder, icon);
+                             UiLanguage language, HICON icon) {
+  SettingsForm form(HostSettings, profile, hostFolder, language, icon);
   if (form.Load()) form.ShowModal();
 }

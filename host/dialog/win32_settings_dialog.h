@@ -5,10 +5,11 @@
 
 #include <string>
 
+#include "language/ui_language.h"
 #include "platform/profile_api.h"
 
-// Shows the dialog and returns when it has closed; saving writes
-// hostFolder\Nocteva.ini through the profile seam. icon is the program's,
-// for the title bar (not owned).
+// Shows the dialog in `language` and returns when it has closed; saving
+// writes hostFolder\Nocteva.ini through the profile seam. icon is the
+// program's, for the title bar (not owned).
 void ShowSettingsDialogModal(ProfileApi& profile, const std::string& hostFolder,
-                             HICON icon);
+                             UiLanguage language, HICON icon);

@@ -1,4 +1,5 @@
-// SettingsForm: the settings dialog Velmora_P as a Win32 form. It holds the
+// SettingsForm: the settings dialog Velmora_P as a Win32 form, its texts and
+// font in the language it is given (shown_texts.h). It holds the
 // dialog's windows (the form "<Nocteva>", the inner panel Pic_C(0), the
 // combo box BGM_Repeat and the three Command buttons), paints the two
 // gradients and the windowless controls (labels, the caption frame, the
@@ -23,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "language/ui_language.h"
 #include "platform/profile_api.h"
 #include "settings/host_settings.h"
 
@@ -31,7 +33,8 @@ class SettingsForm {
   // icon: the title bar's, the program's own (not owned); without one the
   // bar shows none.
   SettingsForm(HostSettingsRecord& settings, ProfileApi& profile,
-               const std::string& hostFolder, HICON icon = nullptr);
+               const std::string& hostFolder, UiLanguage language,
+               HICON icon = nullptr);
   ~SettingsForm();
   SettingsForm(const SettingsForm&) = delete;
   SettingsForm& operator=(const SettingsForm&) = delete;

@@ -97,7 +97,7 @@ TEST(WebAddress, ALeftClickOnItOpensItThroughTheShell) {
 
     HostSettingsRecord settings;
     RecordingProfile profile;
-    SettingsForm form(settings, profile, "C:\\Saver");
+    SettingsForm form(settings, profile, "C:\\Saver", UiLanguage::kJapanese);
     ASSERT_TRUE(form.Load());
     Pump();
     HWND window = form.FormWindow();

@@ -80,7 +80,7 @@ TEST(WindowAnimation, ZoomsOutOfTheMouseAndBackIntoIt) {
 
     HostSettingsRecord settings;
     RecordingProfile profile;
-    SettingsForm form(settings, profile, "C:\\Saver");
+    SettingsForm form(settings, profile, "C:\\Saver", UiLanguage::kJapanese);
     ASSERT_TRUE(form.Load());
     RECT window;
     GetWindowRect(form.FormWindow(), &window);
