@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The settings dialog's texts in the user's display language, at a display
 # scaling of DPI dots per inch: opened once by a Japanese user (LC_MESSAGES
-# ja_JP.UTF-8) and once by an English one (C.UTF-8), both under code page
+# ja_JP.UTF-8) and once by an English one (C), both under code page
 # 1252, with the music file chosen (so that every button is enabled and
 # shows its caption in black).
 #
@@ -70,7 +70,7 @@ for language in ja en; do
 done
 declare -A FACE=([ja]='ＭＳ Ｐゴシック' [en]=Tahoma)
 declare -A CHARSET=([ja]=128 [en]=0)
-declare -A MESSAGES=([ja]=ja_JP.UTF-8 [en]=C.UTF-8)
+declare -A MESSAGES=([ja]=ja_JP.UTF-8 [en]=C)
 
 # check_text LANGUAGE NAME WINDOW GEOM GROUND_X COLOUR UNDERLINE LEFT ROOM_END
 # The text NAME of LANGUAGE: drawn in GEOM (WxH+X+Y on the screen, the
