@@ -329,8 +329,10 @@ TEST(CommandCaption, MissingFaceFallsBackToAJapaneseFace) {
 // the mapper gives for Tahoma depends on the system: under Wine without
 // Tahoma a Western face for code page 1252, a Japanese one for 932.)
 TEST(CommandCaption, AFaceIsKeptForACaptionItCanShow) {
-  UiFont plain = CreateFontShowing(L"Tahoma", 9.75, 400, false, false, false, ANSI_CHARSET,
-                                   96, L"");
+  // What the mapper gives for the face asked for, with no choosing.
+  UiFont plain(CreateFontW(FontHeightForPoints(9.75, 96), 0, 0, 0, 400, FALSE, FALSE, FALSE,
+                           ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                           DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma"));
   ASSERT_TRUE(plain);
   const std::wstring mapped = SelectedFaceName(plain.Handle());
   const wchar_t* const captions[] = {
