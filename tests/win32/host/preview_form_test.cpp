@@ -110,12 +110,16 @@ Pixels DecodedStill() {
   if (!resource) return {};
   const DWORD size = SizeofResource(module, resource);
   const void* data = LockResource(LoadResource(module, resource));
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
-  if (!data || !memory) return {};
-  std::memcpy(GlobalLock(memory), data, size);
+  HGLOBAL memory = data ? GlobalAlloc(GMEM_MOVEABLE, size) : nullptr;
+  void* copy = memory ? GlobalLock(memory) : nullptr;
+  if (!copy) return {};
+  std::memcpy(copy, data, size);
   GlobalUnlock(memory);
   IStream* stream = nullptr;
-  if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream))) return {};
+  if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
+    GlobalFree(memory);
+    return {};
+  }
   IPicture* picture = nullptr;
   const HRESULT loaded = OleLoadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture,
                                         reinterpret_cast<void**>(&picture));
