@@ -4,7 +4,7 @@
 #include "settings/host_settings.h"
 
 void ShowSettingsDialogModal(ProfileApi& profile, const std::string& hostFolder,
-                             HICON icon) {
-  SettingsForm form(HostSettings, profile, hostFolder, icon);
+                             FormIcons icons) {
+  SettingsForm form(HostSettings, profile, hostFolder, icons);
   if (form.Load()) form.ShowModal();
 }

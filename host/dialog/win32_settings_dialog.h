@@ -6,9 +6,10 @@
 #include <string>
 
 #include "platform/profile_api.h"
+#include "runtime/win32_form.h"
 
 // Shows the dialog and returns when it has closed; saving writes
-// hostFolder\Nocteva.ini through the profile seam. icon is the program's,
-// for the title bar (not owned).
+// hostFolder\Nocteva.ini through the profile seam. icons are the program's,
+// for the window (not owned).
 void ShowSettingsDialogModal(ProfileApi& profile, const std::string& hostFolder,
-                             HICON icon);
+                             FormIcons icons);

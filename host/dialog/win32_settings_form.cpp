@@ -53,13 +53,13 @@ const char kSaveFailedText[] = "設定を次のﾌｧｲﾙに保存できませ
 const COLORREF kBlack = RGB(0, 0, 0);
 const COLORREF kWhite = RGB(255, 255, 255);
 
-FormOptions DialogOptions(HICON icon) {
+FormOptions DialogOptions(FormIcons icons) {
   FormOptions options;
   options.kind = FormKind::kDialog;
   options.caption = kFormCaption;
   options.backColor = RGB(192, 192, 192);
   options.showInTaskbar = true;
-  options.icon = icon;
+  options.icons = icons;
   return options;
 }
 
@@ -74,14 +74,14 @@ FormOptions PanelOptions() {
 
 struct SettingsForm::Parts {
   Parts(HostSettingsRecord& settings, ProfileApi& profile,
-        const std::string& hostFolder, HICON icon)
+        const std::string& hostFolder, FormIcons icons)
       : model(settings, profile, hostFolder),
         dpi(ScreenDotsPerInch()),
         font(CreateUiFont(dpi.y)),
         urlFont(CreateJapaneseFont(kUiFontFace, kUiFontPoints, kUiFontWeight,
                                    false, true, false, kUiFontCharset, dpi.y)),
         marks(TwipsToPixels(kMarkPictureTwips, dpi.y)),
-        form(DialogOptions(icon)) {}
+        form(DialogOptions(icons)) {}
 
   RECT Pixels(const TwipsRect& r) const {
     const PixelEdges box = TwipsRectToPixels(r, dpi);
@@ -391,8 +391,8 @@ bool SettingsForm::Parts::OnFormMessage(UINT message, WPARAM wParam,
 }
 
 SettingsForm::SettingsForm(HostSettingsRecord& settings, ProfileApi& profile,
-                           const std::string& hostFolder, HICON icon)
-    : parts_(new Parts(settings, profile, hostFolder, icon)) {}
+                           const std::string& hostFolder, FormIcons icons)
+    : parts_(new Parts(settings, profile, hostFolder, icons)) {}
 
 SettingsForm::~SettingsForm() = default;
 

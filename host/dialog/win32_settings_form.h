@@ -24,14 +24,15 @@
 #include <string>
 
 #include "platform/profile_api.h"
+#include "runtime/win32_form.h"
 #include "settings/host_settings.h"
 
 class SettingsForm {
  public:
-  // icon: the title bar's, the program's own (not owned); without one the
-  // bar shows none.
+  // icons: the window's, the program's own (not owned); without them the
+  // window shows none.
   SettingsForm(HostSettingsRecord& settings, ProfileApi& profile,
-               const std::string& hostFolder, HICON icon = nullptr);
+               const std::string& hostFolder, FormIcons icons = {});
   ~SettingsForm();
   SettingsForm(const SettingsForm&) = delete;
   SettingsForm& operator=(const SettingsForm&) = delete;

@@ -24,6 +24,8 @@
 #                               screenshot SHOT
 #   row_counts SHOT GEOM COND   "ROW COUNT" per row of GEOM in the picture
 #                               SHOT (rows from 0): pixels satisfying COND
+#   frame_runs SHOT X Y W H BORDER BAND  the widths of a button face's margin,
+#                               border and inner band on each of its sides
 #   wait_count_ge MIN SECONDS CMD...  / wait_count_le MAX SECONDS CMD...
 #                               polls CMD's number until it reaches the bound
 #   wait_gone PID SECONDS       the program ended within SECONDS
@@ -183,4 +185,28 @@ disabled() {
 mark_blue() {
   x_screenshot "$1" &&
     img_count "$1" "12x12+$((PANEL_X + MARK_X))+$((PANEL_Y + $2))" "$MARK_BLUE"
+}
+
+# The frame of a button face WxH at X,Y in the picture SHOT, as the eye runs
+# in from each side through the middle of the face: the widths of the outer
+# margin (FACE_MARGIN), then of the border (BORDER) and then of the inner
+# band (BAND), awk conditions on r, g, b; "top=M/B/N bottom=M/B/N
+# left=M/B/N right=M/B/N".
+frame_runs() {
+  local shot=$1 x=$2 y=$3 w=$4 h=$5 border=$6 band=$7
+  local runs='
+    function runs(first, last, step,   i, m, b, n) {
+      for (i = first; i != last + step && kind[i] == "m"; i += step) m++
+      for (; i != last + step && kind[i] == "b"; i += step) b++
+      for (; i != last + step && kind[i] == "n"; i += step) n++
+      return (m + 0) "/" (b + 0) "/" (n + 0)
+    }'
+  local classify="{ r = \$3; g = \$4; b = \$5
+      kind[k++] = ($FACE_MARGIN) ? \"m\" : ($border) ? \"b\" : ($band) ? \"n\" : \"-\" }"
+  local down across
+  down=$(img_pixels "$shot" "1x$h+$((x + w / 2))+$y" |
+    awk "$runs $classify END { print \"top=\" runs(0, k - 1, 1), \"bottom=\" runs(k - 1, 0, -1) }")
+  across=$(img_pixels "$shot" "${w}x1+$x+$((y + h / 2))" |
+    awk "$runs $classify END { print \"left=\" runs(0, k - 1, 1), \"right=\" runs(k - 1, 0, -1) }")
+  echo "$down $across"
 }
