@@ -121,6 +121,8 @@ Unicode true
 
 Name "Nocteva"
 OutFile "${OUTFILE}"
+; Laid out and drawn at the display's scaling, not stretched by Windows.
+ManifestDPIAware true
 RequestExecutionLevel user
 InstallDir "$LOCALAPPDATA\Programs\Nocteva"
 ; A second install for the current user goes where the first one went: an
@@ -134,8 +136,6 @@ BrandingText "Nocteva ${VERSION}"
 ShowInstDetails show
 ShowUninstDetails show
 
-; The version block names no copyright holder.
-!pragma warning disable 9100
 VIProductVersion "${VERSION_QUAD}"
 VIFileVersion "${VERSION_QUAD}"
 
@@ -185,11 +185,18 @@ Page custom UsersPageCreate UsersPageLeave
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "Japanese"
 
-VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductName" "Nocteva"
-VIAddVersionKey /LANG=${LANG_ENGLISH} "CompanyName" "${PUBLISHER}"
-VIAddVersionKey /LANG=${LANG_ENGLISH} "FileDescription" "Nocteva ${VERSION} setup"
-VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION}"
-VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
+; The version information, in English and in Japanese (Explorer shows the
+; block of its own language).
+!macro VERSION_KEYS LANG DESCRIPTION
+  VIAddVersionKey /LANG=${LANG} "ProductName" "Nocteva"
+  VIAddVersionKey /LANG=${LANG} "CompanyName" "${PUBLISHER}"
+  VIAddVersionKey /LANG=${LANG} "LegalCopyright" "Copyright (C) 2027 ${PUBLISHER}"
+  VIAddVersionKey /LANG=${LANG} "FileDescription" "${DESCRIPTION}"
+  VIAddVersionKey /LANG=${LANG} "FileVersion" "${VERSION}"
+  VIAddVersionKey /LANG=${LANG} "ProductVersion" "${VERSION}"
+!macroend
+!insertmacro VERSION_KEYS ${LANG_ENGLISH} "Nocteva ${VERSION} setup"
+!insertmacro VERSION_KEYS ${LANG_JAPANESE} "Nocteva ${VERSION} セットアップ"
 
 LangString SEC_PROGRAMS ${LANG_ENGLISH} "Nocteva (screensaver and settings)"
 LangString SEC_PROGRAMS ${LANG_JAPANESE} "Nocteva (スクリーンセーバーと設定)"
