@@ -22,8 +22,15 @@
 ; registers its uninstaller in the list of programs, with publisher and web
 ; address. Its pages: Welcome, users, folder (current user only),
 ; components, progress, and Finish, which offers to open the settings
-; dialog; the Welcome and Finish pages show the net
-; (assets/installer_picture.bmp).
+; dialog; the Welcome and Finish pages show the net. It is aware of the
+; display scaling (system-wide), so Windows lays it out at the scaling
+; instead of stretching it: the net is drawn for 100, 150 and 200 %
+; (assets/installer_picture.bmp, _150.bmp, _200.bmp), and each page shows
+; the one drawn for the smallest scaling that fills its picture's control,
+; at its own size, centred and cut to the control, never stretched. The
+; buttons at the foot of the window are made as wide as their longest text
+; in the installer's language and font (Japanese "インストール(&I)" does not
+; fit the stock width).
 ;
 ; Command line: /S installs silently; /AllUsers or /CurrentUser (the default)
 ; chooses the install, as NSIS's multi-user installers take it; /D=FOLDER
@@ -37,10 +44,12 @@
 ;            -DSCR=.../Nocteva.scr -DDLL=.../Nocteva.dll -DSIZES=.../sizes.nsh
 ;            -DRESERVE_KB=256 -DICON=.../nocteva.ico
 ;            -DSIDE_PICTURE=.../installer_picture.bmp
+;            -DSIDE_PICTURE_150=.../installer_picture_150.bmp
+;            -DSIDE_PICTURE_200=.../installer_picture_200.bmp
 ;            [-DSIGNING=.../signing.nsh]
 ;            -DOUTFILE=.../Nocteva-1.0.0-setup.exe nocteva.nsi
 ; makensis stores the modification time of each file the installer unpacks
-; (the programs, and the side picture Modern UI unpacks for its pages), so
+; (the programs, and the side pictures unpacked for the pages), so
 ; the build gives it copies dated at the source date. SIGNING names the file
 ; packaging/authenticode.py writes: in a signed build it has makensis sign
 ; the uninstaller (before it is packed) and the installer; otherwise it holds
@@ -71,8 +80,8 @@
 
 Unicode true
 
-!ifndef VERSION | VERSION_QUAD | PUBLISHER | URL | SCR | DLL | SIZES | RESERVE_KB | ICON | SIDE_PICTURE | OUTFILE
-  !error "define VERSION, VERSION_QUAD, PUBLISHER, URL, SCR, DLL, SIZES, RESERVE_KB, ICON, SIDE_PICTURE and OUTFILE"
+!ifndef VERSION | VERSION_QUAD | PUBLISHER | URL | SCR | DLL | SIZES | RESERVE_KB | ICON | SIDE_PICTURE | SIDE_PICTURE_150 | SIDE_PICTURE_200 | OUTFILE
+  !error "define VERSION, VERSION_QUAD, PUBLISHER, URL, SCR, DLL, SIZES, RESERVE_KB, ICON, SIDE_PICTURE, SIDE_PICTURE_150, SIDE_PICTURE_200 and OUTFILE"
 !endif
 
 ; SCR_BYTES and DLL_BYTES: the sizes of the two programs as packed.
@@ -118,6 +127,10 @@ Unicode true
 ; The shield on a button whose step Windows asks administrator rights for
 ; (WinMessages.nsh has it).
 !define /ifndef BCM_SETSHIELD 0x160C
+!define /ifndef DT_CALCRECT_SINGLELINE 0x420
+!define SWP_NOZORDER_NOACTIVATE 0x14
+!define /ifndef SS_CENTERIMAGE 0x200
+!define /ifndef LR_LOADFROMFILE 0x10
 
 Name "Nocteva"
 OutFile "${OUTFILE}"
@@ -164,7 +177,11 @@ Var Placed            ; the files put in place that were not there before (PLACE
 !define MUI_FINISHPAGE_RUN_TEXT "$(FINISH_OPEN_SETTINGS)"
 !define MUI_FINISHPAGE_RUN_NOTCHECKED
 
+!define MUI_CUSTOMFUNCTION_GUIINIT GuiInit
+!define MUI_CUSTOMFUNCTION_UNGUIINIT un.GuiInit
+
 !define MUI_PAGE_CUSTOMFUNCTION_PRE WelcomePre
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW WelcomeShow
 !insertmacro MUI_PAGE_WELCOME
 Page custom UsersPageCreate UsersPageLeave
 !define MUI_PAGE_CUSTOMFUNCTION_PRE DirectoryPre
@@ -173,6 +190,7 @@ Page custom UsersPageCreate UsersPageLeave
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW ComponentsShow
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW FinishShow
 !insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_UNPAGE_CONFIRM
@@ -228,6 +246,13 @@ LangString MSG_WRITE_FAILED ${LANG_ENGLISH} "Setup could not write $R0 whole. It
 LangString MSG_WRITE_FAILED ${LANG_JAPANESE} "$R0 を完全には書き込めませんでした。書き込んだものは削除しました。Nocteva はインストールされていません (または元のままです)。"
 LangString MSG_DELETE_SETTINGS ${LANG_ENGLISH} "Also delete your Nocteva settings (Nocteva.ini)?"
 LangString MSG_DELETE_SETTINGS ${LANG_JAPANESE} "Nocteva の設定 (Nocteva.ini) も削除しますか?"
+
+; $1 becomes the width of TEXT on the control $R1 when that is more.
+!macro WIDEST_TEXT PREFIX TEXT
+  StrCpy $R0 "${TEXT}"
+  Call ${PREFIX}TextWidth
+  ${IfThen} $R2 > $1 ${|} StrCpy $1 $R2 ${|}
+!macroend
 
 ; Functions that the installer and the uninstaller both have (the
 ; uninstaller's carry the prefix "un.").
@@ -338,6 +363,109 @@ Function ${PREFIX}NamesThisCopy
   ${EndIf}
   Pop $1
   Exch $0
+FunctionEnd
+
+; The width in pixels that the text $R0 takes on the control $R1, in the
+; control's font, with & marks shown as a button shows them: in $R2.
+Function ${PREFIX}TextWidth
+  Push $R3
+  Push $R4
+  Push $R5
+  System::Call 'user32::GetDC(p R1) p .R3'
+  SendMessage $R1 ${WM_GETFONT} 0 0 $R4
+  System::Call 'gdi32::SelectObject(p R3, p R4) p .R4'
+  System::Call '*(i 0, i 0, i 0, i 0) p .R5'
+  System::Call 'user32::DrawTextW(p R3, w R0, i -1, p R5, i ${DT_CALCRECT_SINGLELINE})'
+  System::Call '*$R5(i, i, i .R2, i)'
+  System::Free $R5
+  System::Call 'gdi32::SelectObject(p R3, p R4)'
+  System::Call 'user32::ReleaseDC(p R1, p R3)'
+  Pop $R5
+  Pop $R4
+  Pop $R3
+FunctionEnd
+
+; The rectangle of the control $R1 in the window's client area: $R2 left,
+; $R3 top, $R4 right, $R5 bottom.
+Function ${PREFIX}ControlRect
+  Push $R6
+  System::Call '*(i, i, i, i) p .R6'
+  System::Call 'user32::GetWindowRect(p R1, p R6)'
+  System::Call 'user32::MapWindowPoints(p 0, p $HWNDPARENT, p R6, i 2)'
+  System::Call '*$R6(i .R2, i .R3, i .R4, i .R5)'
+  System::Free $R6
+  Pop $R6
+FunctionEnd
+
+; The buttons Back and Next at the foot of the window as wide as the
+; longest text each shows, in the installer's language and the buttons'
+; font, with 4 dialog units on each side of it; a wider Next keeps its
+; right edge, and Back moves over with it. Next's texts: Next, Install,
+; Uninstall, Close and Finish. Cancel keeps its place and width.
+Function ${PREFIX}FitButtons
+  Push $R0
+  Push $R1
+  Push $R2
+  Push $R3
+  Push $R4
+  Push $R5
+  Push $0
+  Push $1
+  Push $2
+  ; $0: the room on both sides together, 8 dialog units in pixels.
+  System::Call '*(i 0, i 0, i 8, i 0) p .r1'
+  System::Call 'user32::MapDialogRect(p $HWNDPARENT, p r1)'
+  System::Call '*$1(i, i, i .r0, i)'
+  System::Free $1
+  GetDlgItem $R1 $HWNDPARENT 1
+  StrCpy $1 0
+  !insertmacro WIDEST_TEXT "${PREFIX}" "$(^NextBtn)"
+  !insertmacro WIDEST_TEXT "${PREFIX}" "$(^InstallBtn)"
+  !insertmacro WIDEST_TEXT "${PREFIX}" "$(^UninstallBtn)"
+  !insertmacro WIDEST_TEXT "${PREFIX}" "$(^CloseBtn)"
+  !insertmacro WIDEST_TEXT "${PREFIX}" "$(MUI_BUTTONTEXT_FINISH)"
+  IntOp $1 $1 + $0
+  Call ${PREFIX}ControlRect
+  ; $2: how much further left Next's left edge goes.
+  StrCpy $2 0
+  IntOp $R0 $R4 - $R2
+  ${If} $1 > $R0
+    IntOp $2 $1 - $R0
+    IntOp $R2 $R2 - $2
+    IntOp $R5 $R5 - $R3
+    System::Call 'user32::SetWindowPos(p R1, p 0, i R2, i R3, i r1, i R5, i ${SWP_NOZORDER_NOACTIVATE})'
+  ${EndIf}
+  GetDlgItem $R1 $HWNDPARENT 3
+  StrCpy $R0 "$(^BackBtn)"
+  Call ${PREFIX}TextWidth
+  IntOp $1 $R2 + $0
+  Call ${PREFIX}ControlRect
+  IntOp $R0 $R4 - $R2
+  ${IfThen} $1 < $R0 ${|} StrCpy $1 $R0 ${|}
+  IntOp $R4 $R4 - $2
+  IntOp $R2 $R4 - $1
+  IntOp $R5 $R5 - $R3
+  System::Call 'user32::SetWindowPos(p R1, p 0, i R2, i R3, i r1, i R5, i ${SWP_NOZORDER_NOACTIVATE})'
+  Pop $2
+  Pop $1
+  Pop $0
+  Pop $R5
+  Pop $R4
+  Pop $R3
+  Pop $R2
+  Pop $R1
+  Pop $R0
+FunctionEnd
+
+Function ${PREFIX}GuiInit
+  Call ${PREFIX}FitButtons
+  !if "${PREFIX}" == ""
+    ; The net for 150 and 200 % beside Modern UI's own copy of the one for
+    ; 100 % (modern-wizard.bmp).
+    InitPluginsDir
+    File "/oname=$PLUGINSDIR\side-150.bmp" "${SIDE_PICTURE_150}"
+    File "/oname=$PLUGINSDIR\side-200.bmp" "${SIDE_PICTURE_200}"
+  !endif
 FunctionEnd
 
 ; Waits until no part of Nocteva runs and its installed programs can be
@@ -702,6 +830,82 @@ FunctionEnd
 ; The copy with administrator rights begins where its starter left off.
 Function WelcomePre
   ${IfThen} $Elevated = 1 ${|} Abort ${|}
+FunctionEnd
+
+; The picture control on the stack (under it, the bitmap it shows) gets the
+; net drawn for the smallest scaling whose picture fills it (the largest
+; when none does), at the picture's own size, centred and cut to the
+; control (SS_CENTERIMAGE: the control keeps its size); the bitmap it
+; showed is deleted. Leaves the new bitmap on the stack.
+Function ShowSidePicture
+  Exch $1
+  Exch
+  Exch $0
+  Push $2
+  Push $3
+  Push $4
+  Push $5
+  Push $6
+  Push $7
+  Push $8
+  System::Call '*(i, i, i, i) p .r2'
+  System::Call 'user32::GetClientRect(p r0, p r2)'
+  System::Call '*$2(i, i, i .r3, i .r4)'
+  System::Free $2
+  System::Alloc 32
+  Pop $6
+  StrCpy $2 0
+  StrCpy $8 0
+  ${Do}
+    ${If} $2 <> 0
+      System::Call 'gdi32::DeleteObject(p r2)'
+    ${EndIf}
+    ${If} $8 = 0
+      StrCpy $5 "modern-wizard"
+    ${ElseIf} $8 = 1
+      StrCpy $5 "side-150"
+    ${Else}
+      StrCpy $5 "side-200"
+    ${EndIf}
+    System::Call 'user32::LoadImageW(p 0, w "$PLUGINSDIR\$5.bmp", i ${IMAGE_BITMAP}, i 0, i 0, i ${LR_LOADFROMFILE}) p .r2'
+    ; BITMAP: type, width, height, ...
+    System::Call 'gdi32::GetObjectW(p r2, i 24, p r6) i .r7'
+    System::Call '*$6(i, i .r5, i .r7)'
+    ${If} $5 >= $3
+    ${AndIf} $7 >= $4
+      ${Break}
+    ${EndIf}
+    ${IfThen} $8 >= 2 ${|} ${Break} ${|}
+    IntOp $8 $8 + 1
+  ${Loop}
+  System::Free $6
+  ${NSD_AddStyle} $0 ${SS_CENTERIMAGE}
+  SendMessage $0 ${STM_SETIMAGE} ${IMAGE_BITMAP} $2
+  System::Call 'gdi32::DeleteObject(p r1)'
+  StrCpy $1 $2
+  Pop $8
+  Pop $7
+  Pop $6
+  Pop $5
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $0
+  Exch $1
+FunctionEnd
+
+Function WelcomeShow
+  Push $mui.WelcomePage.Image
+  Push $mui.WelcomePage.Image.Bitmap
+  Call ShowSidePicture
+  Pop $mui.WelcomePage.Image.Bitmap
+FunctionEnd
+
+Function FinishShow
+  Push $mui.FinishPage.Image
+  Push $mui.FinishPage.Image.Bitmap
+  Call ShowSidePicture
+  Pop $mui.FinishPage.Image.Bitmap
 FunctionEnd
 
 ; The shield on Next while the install for all users, which needs rights
