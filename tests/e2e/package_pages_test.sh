@@ -93,6 +93,9 @@ pages_case() {
   fi
   pass "$name: the installer's window '$caption' comes up"
   hwnd=$(kv hwnd "$info")
+  info=$(probe find "hwnd=$hwnd")
+  echo "       $name: window $(kv width "$info")x$(kv height "$info")," \
+    "dpi $(kv window_dpi "$(probe dpi "hwnd=$hwnd")")"
 
   if wait_setup_text "$hwnd" "$welcome" 10; then
     pass "$name: the first page is the Welcome page '$welcome'"

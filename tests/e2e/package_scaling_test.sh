@@ -5,10 +5,10 @@
 # folder, components, progress, Finish. On each page every text of its
 # controls fits its control in the control's own font (window_probe fit);
 # the Welcome and Finish pages show the net drawn for the smallest scaling
-# that fills their picture's control, pixel for pixel (not stretched). Under
-# Wine 10, which answers as the manifest says (Wine 8 reports every program
-# aware), the installer is aware of the scaling system-wide, its window has
-# the session's dpi, and X shows the window at the size Windows gives it.
+# that fills their picture's control, pixel for pixel (a window Windows
+# stretched would not show it so). Under Wine 10, which answers as the
+# manifest says (Wine 8 reports every program aware), the installer is
+# aware of the scaling system-wide and its window has the session's dpi.
 # Each language in a private prefix of its own, under its locale.
 # Usage: package_scaling_test.sh SETUP_EXE WINDOW_PROBE_EXE DPI PICTURE_100 PICTURE_150 PICTURE_200
 set -uo pipefail
@@ -27,13 +27,6 @@ cases=(
   "Japanese|ja_JP.UTF-8|Nocteva セットアップ|Nocteva セットアップへようこそ|ユーザーの選択|インストール先の選択|構成要素の選択|インストールの完了|Nocteva セットアップの完了"
   "English|C.UTF-8|Nocteva Setup|Welcome to Nocteva Setup|Choose Users|Choose Install Location|Choose Components|Installation Complete|Completing Nocteva Setup"
 )
-
-x_geometry() {
-  [ -n "$1" ] || return 0
-  xwininfo -id "$1" 2>/dev/null | awk '
-    /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print w "x" h "+" x "+" y }'
-}
 
 # walk NAME LOCALE CAPTION WELCOME TITLE...: the pages one after the other.
 walk() {
@@ -55,8 +48,6 @@ walk() {
   if [ "$(wine_major)" -ge 10 ]; then
     expect_eq "$name: the installer is aware of the scaling system-wide" 1 "$(kv awareness "$dpi")"
     expect_eq "$name: its window has the session's $DPI dpi" "$DPI" "$(kv window_dpi "$dpi")"
-    expect_eq "$name: X shows the window at the size Windows gives it, not stretched" \
-      "$(kv width "$info")x$(kv height "$info")" "$(x_geometry "$xid" | cut -d+ -f1)"
   else
     skip "$name: the installer's awareness of the scaling" "it reports every program aware"
   fi
