@@ -11,6 +11,11 @@
 # small disk with just the room it needs, in a folder of 247 characters, it
 # installs: exit code 0, the programs byte for byte, the uninstaller beside
 # them, its entry and the screensaver chosen.
+# By hand (English), the folder page refuses the same folders: on the disk
+# with 200 KB free its Next button is disabled (NSIS's page compares the
+# space the installer says it needs, the reserve included, with the space
+# free), and for the folder of 248 characters Next shows the message that
+# says why, and the page stays.
 # The cases share one private prefix: a refused install changes nothing in
 # it (which is what they check), and the install comes last.
 # Usage: package_failures_test.sh SETUP_EXE NOCTEVA_SCR NOCTEVA_DLL RESERVE_KB WINDOW_PROBE_EXE
@@ -134,6 +139,76 @@ for row in "${cases[@]}"; do
   check "$name: nothing under HKCU\\Software\\Nocteva" reg_key_absent "$PACKAGE_NOCTEVA_KEY"
   expect_eq "$name: the screensaver setting is unchanged" "$before" "$(setting_state)"
 done
+
+# folder_page NAME WINPATH: the installer by hand with /D=WINPATH, from its
+# Welcome page to the folder page; the installer's window's handle in
+# FOLDER_PAGE_HWND and X id in FOLDER_PAGE_XID.
+folder_page() {
+  local name=$1 info
+  wine_start "$(dirname "$SETUP")" "$(basename "$SETUP")" "/D=$2"
+  FOLDER_PAGE_PID=$WINE_PID
+  if ! FOLDER_PAGE_XID=$(x_wait_window "Nocteva Setup" 30) ||
+     ! info=$(probe_wait_found "Nocteva Setup" 10); then
+    fail "$name: the installer's window comes up"
+    return 1
+  fi
+  FOLDER_PAGE_HWND=$(kv hwnd "$info")
+  wait_setup_text "$FOLDER_PAGE_HWND" "Welcome to Nocteva Setup" 10 &&
+    wait_foreground "Nocteva Setup" || { fail "$name: the Welcome page in front"; return 1; }
+  local title
+  for title in "Choose Users" "Choose Install Location"; do
+    x_hold_key "$FOLDER_PAGE_XID" Return || fail "$name: xdotool could focus the installer"
+    if ! wait_setup_text "$FOLDER_PAGE_HWND" "$title" 30; then
+      fail "$name: Return leads to the page '$title'"
+      return 1
+    fi
+  done
+  pass "$name: the folder page comes"
+}
+
+disabled() { [ $(($(field style "$1") & 0x08000000)) -ne 0 ] && echo 1 || echo 0; }
+
+# The message box's caption is the installer's name; its window's, past the
+# Welcome page, ends in a blank.
+BOX_TITLE="Nocteva Setup"
+
+name="by hand, a disk with 200 KB free"
+set_free 200
+listing=$(cd "$disk" && find . | sort)
+if folder_page "$name" "$(win_path "$disk")\\Nocteva"; then
+  expect_eq "$name: Next is disabled" 1 "$(disabled "$(setup_line "$FOLDER_PAGE_HWND" "&Next >")")"
+fi
+wine_stop "$FOLDER_PAGE_PID"
+expect_eq "$name: it leaves no file and no folder" "$listing" "$(cd "$disk" && find . | sort)"
+
+name="by hand, a folder of 248 characters"
+dir=$(long_folder "$long" 248)
+win=$(win_path "$(dirname "$dir")")\\$(basename "$dir")
+listing=$(cd "$long" && find . | sort)
+if folder_page "$name" "$win"; then
+  expect_eq "$name: Next is enabled" 0 "$(disabled "$(setup_line "$FOLDER_PAGE_HWND" "&Next >")")"
+  x_hold_key "$FOLDER_PAGE_XID" Return || fail "$name: xdotool could focus the installer"
+  if box=$(probe_wait_msgbox "$BOX_TITLE" 10); then
+    pass "$name: Next shows a message"
+    expect_eq "$name: it says why, naming the folder" \
+      "The folder's path is too long for Nocteva: it has 248 characters, and Nocteva's folder may have at most 247.\\n\\n$win\\n\\nChoose a folder with a shorter path. Nothing was installed." \
+      "$(kv text "$box")"
+    for _ in $(seq 50); do
+      [ "$(kv foreground "$(probe msgbox "$BOX_TITLE")")" = 1 ] && break
+      sleep 0.1
+    done
+    xdotool keydown Return && sleep 0.1 && xdotool keyup Return
+    check "$name: Enter closes the message" probe_wait_gone "$BOX_TITLE" 10
+    check "$name: the folder page stays" setup_line "$FOLDER_PAGE_HWND" "Choose Install Location"
+  else
+    fail "$name: Next shows a message" \
+      "$(setup_children "$FOLDER_PAGE_HWND" | grep ' visible=1 ' | sed 's/.* title=//')"
+  fi
+fi
+wine_stop "$FOLDER_PAGE_PID"
+expect_eq "$name: it leaves no file and no folder" "$listing" "$(cd "$long" && find . | sort)"
+check "$name: no uninstall entry" no_uninstall_entry
+expect_eq "$name: the screensaver setting is unchanged" "$before" "$(setting_state)"
 
 name="just the room needed, in a folder of 247 characters"
 set_free "$ENOUGH_KB"
