@@ -70,13 +70,14 @@
 ;
 ; Exit codes (the installer's and, for all users, those of its copy with
 ; administrator rights, which it hands on):
-;   0  installed, every file whole and the uninstaller in place (or removed,
-;      for the uninstaller)
+;   0  installed, every file whole and the uninstaller in place
 ;   1  cancelled by the user (administrator rights refused included)
 ;   2  stopped because Nocteva was running and the user (or /S) did not retry
 ;   3  refused: the folder's path is longer than 247 characters
 ;   4  refused: not enough free space on the folder's disk
 ;   5  a file could not be written whole; what was written is removed
+; The uninstaller's: 0 removed, 1 administrator rights refused, 2 stopped
+; because Nocteva was running.
 
 Unicode true
 

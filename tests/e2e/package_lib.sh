@@ -71,7 +71,8 @@
 #                              its control (window_probe fit): one check,
 #                              failing with the texts that do not fit
 #   expect_side_picture HWND NAME SHOT PICTURE...  the page's picture control
-#                              shows, in the screenshot SHOT, the first of the
+#                              shows, in the screenshot SHOT (taken again
+#                              into that file until it does, 5 s), the first of the
 #                              PICTUREs (smallest first) that fills it, at its
 #                              own size, centred and cut to the control, pixel
 #                              for pixel (nothing stretched)
@@ -450,12 +451,22 @@ expect_side_picture() {
   # Centred as the control centres it: the picture's middle on the
   # control's, each halved on its own (as Wine does) or their difference
   # halved; the fewer differing pixels of the two.
-  local cut least=-1 n
-  convert "$shot" -crop "$geom" +repage "$WINE_ENV_TMP/picture-shown.png"
+  # The page may still be drawing it: screenshots until it shows (5 s).
+  local cut least=-1 n deadline=$(($(date +%s%N) + 5000000000)) c=0
   for cut in "$((pw / 2 - cw / 2))+$((ph / 2 - ch / 2))" "$(((pw - cw) / 2))+$(((ph - ch) / 2))"; do
-    convert "$picture" -crop "${cw}x${ch}+$cut" +repage "$WINE_ENV_TMP/picture-cut.png"
-    n=$(img_diff_count "$WINE_ENV_TMP/picture-cut.png" "$WINE_ENV_TMP/picture-shown.png")
-    { [ "$least" -lt 0 ] || [ "$n" -lt "$least" ]; } && least=$n
+    c=$((c + 1))
+    convert "$picture" -crop "${cw}x${ch}+$cut" +repage "$WINE_ENV_TMP/picture-cut-$c.png"
+  done
+  while :; do
+    convert "$shot" -crop "$geom" +repage "$WINE_ENV_TMP/picture-shown.png"
+    for c in 1 2; do
+      n=$(img_diff_count "$WINE_ENV_TMP/picture-cut-$c.png" "$WINE_ENV_TMP/picture-shown.png")
+      { [ "$least" -lt 0 ] || [ "$n" -lt "$least" ]; } && least=$n
+    done
+    [ "$least" = 0 ] || [ "$(date +%s%N)" -ge "$deadline" ] && break
+    least=-1
+    sleep 0.2
+    x_screenshot "$shot"
   done
   expect_eq "$name: the ${cw}x$ch picture control shows $(basename "$picture") (${pw}x$ph) unstretched" \
     0 "$least"
