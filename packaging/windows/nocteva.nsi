@@ -510,7 +510,7 @@ Function ${PREFIX}WaitUntilFree
     ${IfThen} $1 = 0 ${|} ${Break} ${|}
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(MSG_IN_USE)" /SD IDCANCEL IDRETRY retry
     DetailPrint "$(MSG_IN_USE)"
-    SetErrorLevel 2
+    SetErrorLevel ${EXIT_RUNNING}
     Abort
     retry:
   ${Loop}
