@@ -11,6 +11,15 @@ Writes 24-bit BMP files (default: the folder of this script):
       anti-aliased corners, a 1-pixel border and an inner band (1 + 1 + 2
       pixels; the pressed picture 2 + 1 + 1). The interior holds the face
       tone and is not used.
+  button_normal_D.bmp, ... button_disable_D.bmp for D = 120, 144, 168, 192
+      the same six drawn for screens of D dots per inch (125, 150, 175 and
+      200 %), whose frame is 5, 6, 7 and 8 pixels (60 twips): the margin,
+      the border and the inner band each in whole pixels, as wide on every
+      side, and the corners rounded as arcs of the scaled radius (rather
+      than the 4-pixel frame stretched, which doubles some of its rows and
+      not the others). As tall as 375 twips at D (31, 38, 44 and 50 pixels);
+      as wide as the two corners and 8 pixels between them, since the top
+      and bottom bands do not change along their length.
   mark_empty.bmp, mark_filled.bmp
       12 x 12 pixels: an empty square box, and the same box with a filled
       blue square inside.
@@ -138,6 +147,102 @@ def disable_band(side, x, y):
     return (245, 244, 234)
 
 
+# The scaled pictures: dots per inch -> frame pixels (60 twips at that dpi).
+SCALED_DPI = (120, 144, 168, 192)
+
+
+def half_up(value):
+    """value to the nearest whole number, a half going up."""
+    return int(value + 0.5)
+
+
+def scaled_layout(dpi, margin_96):
+    """(frame, margin, border, band) in pixels at `dpi` for a picture whose
+    margin is `margin_96` at 96 dpi: the border is one pixel scaled (a half
+    going up), the margin and the band share what is left of the frame as
+    they do at 96 dpi (1 : 2, the pressed picture one scaled pixel more of
+    margin)."""
+    scale = dpi / 96.0
+    frame = half_up(60 * dpi / 1440.0)
+    border = max(1, half_up(scale))
+    margin = half_up((frame - border) / 3.0)
+    if margin_96 > 1:
+        margin += max(1, half_up(scale))
+    return frame, margin, border, frame - border - margin
+
+
+def scaled_button(dpi, border_colour, margin_96, bands):
+    """The picture of `button(border_colour, margin_96, bands)` drawn for
+    `dpi`: every pixel from its depth into the frame (beige margin, border,
+    inner band, face), the band's rings spread over its width (a pixel
+    between two rings a blend of both), and at each corner an arc of the
+    border's outer and inner edges, anti-aliased by 8 x 8 samples a pixel.
+    The rings' colours are looked up at the place the pixel has in the
+    64 x 25 picture."""
+    frame, margin, border, band = scaled_layout(dpi, margin_96)
+    width = 2 * frame + 8
+    height = half_up(375 * dpi / 1440.0)
+    scale = dpi / 96.0
+
+    def band_colour(side, depth, x, y):
+        x96 = (x + 0.5) * WIDTH / width - 0.5
+        y96 = (y + 0.5) * HEIGHT / height - 0.5
+        place = (depth + 0.5) * len(bands) / band - 0.5
+        ring = max(0, min(len(bands) - 1, int(place)))
+        nxt = min(len(bands) - 1, ring + 1)
+        t = max(0.0, min(1.0, place - ring))
+        return mix(bands[ring](side, x96, y96), bands[nxt](side, x96, y96), t)
+
+    def base(x, y):
+        inset = min(x, y, width - 1 - x, height - 1 - y)
+        if inset < margin:
+            return BEIGE
+        if inset < margin + border:
+            return border_colour
+        if inset >= frame:
+            return FACE
+        if y == inset:
+            side = 'top'
+        elif height - 1 - y == inset:
+            side = 'bottom'
+        else:
+            side = 'left' if x == inset else 'right'
+        return band_colour(side, inset - margin - border, x, y)
+
+    pixels = [[base(x, y) for x in range(width)] for y in range(height)]
+    # The corners: the border's outer edge an arc of radius 2 scaled pixels
+    # from the margin, its inner edge the arc inside it, a border wide.
+    outer = 2 * scale
+    inner = max(0.0, outer - border)
+    samples = 8
+    for corner_x, corner_y, dx, dy in ((0, 0, 1, 1), (width - 1, 0, -1, 1),
+                                       (0, height - 1, 1, -1),
+                                       (width - 1, height - 1, -1, -1)):
+        for j in range(frame):
+            for i in range(frame):
+                x, y = corner_x + dx * i, corner_y + dy * j
+                total = [0.0, 0.0, 0.0]
+                for sj in range(samples):
+                    for si in range(samples):
+                        # The sample's place from the corner, inwards.
+                        px = i + (si + 0.5) / samples - margin - outer
+                        py = j + (sj + 0.5) / samples - margin - outer
+                        if px < 0 and py < 0:
+                            distance = (px * px + py * py) ** 0.5
+                            if distance > outer:
+                                colour = BEIGE
+                            elif distance > inner:
+                                colour = border_colour
+                            else:
+                                colour = pixels[y][x]
+                        else:
+                            colour = pixels[y][x]
+                        for c in range(3):
+                            total[c] += colour[c]
+                pixels[y][x] = tuple(int(round(t / samples ** 2)) for t in total)
+    return pixels
+
+
 MARK_SIZES = (12, 15, 18, 21, 24)
 
 
@@ -168,17 +273,23 @@ def mark(filled, size=12):
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
-    highlight = button(BORDER, 1, [amber_band(0), amber_band(1)])
-    pictures = {
-        'button_normal.bmp': button(BORDER, 1, [normal_band(0), normal_band(1)]),
-        'button_highlight.bmp': highlight,
-        'button_highlightselect.bmp': highlight,
-        'button_selected.bmp': button(BORDER, 1, [blue_band, blue_band]),
-        'button_pressed.bmp': button(BORDER, 2, [pressed_band]),
-        'button_disable.bmp': button((201, 199, 186), 1, [disable_band, disable_band]),
-        'mark_empty.bmp': mark(False),
-        'mark_filled.bmp': mark(True),
+    # Each look: its border colour, its margin at 96 dpi and its band rings.
+    looks = {
+        'normal': (BORDER, 1, [normal_band(0), normal_band(1)]),
+        'highlight': (BORDER, 1, [amber_band(0), amber_band(1)]),
+        'highlightselect': (BORDER, 1, [amber_band(0), amber_band(1)]),
+        'selected': (BORDER, 1, [blue_band, blue_band]),
+        'pressed': (BORDER, 2, [pressed_band]),
+        'disable': ((201, 199, 186), 1, [disable_band, disable_band]),
     }
+    pictures = {}
+    for look, (border, margin, bands) in looks.items():
+        pictures['button_%s.bmp' % look] = button(border, margin, bands)
+        for dpi in SCALED_DPI:
+            pictures['button_%s_%d.bmp' % (look, dpi)] = scaled_button(
+                dpi, border, margin, bands)
+    pictures['mark_empty.bmp'] = mark(False)
+    pictures['mark_filled.bmp'] = mark(True)
     for size in MARK_SIZES[1:]:
         pictures['mark_empty_%d.bmp' % size] = mark(False, size)
         pictures['mark_filled_%d.bmp' % size] = mark(True, size)

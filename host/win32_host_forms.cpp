@@ -9,6 +9,7 @@
 #include "music/media_service.h"
 #include "music/win32_media_service.h"
 #include "runtime/win32_com_apartment.h"
+#include "runtime/win32_program_icons.h"
 
 Win32HostForms::Win32HostForms(DesktopApi& desktop, ProfileApi& profile,
                                MusicOperations& music, std::string hostFolder,
@@ -34,8 +35,9 @@ void Win32HostForms::RunPreview(const std::string& argumentText) {
 
 void Win32HostForms::ShowSettingsDialog() {
   JoinComApartment();
-  ShowSettingsDialogModal(profile_, hostFolder_, language_,
-                          LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_NOCTEVA)));
+  // The icons at the sizes of this screen, for as long as the dialog is open.
+  const ProgramIcons icons(GetModuleHandleA(nullptr), IDI_NOCTEVA);
+  ShowSettingsDialogModal(profile_, hostFolder_, language_, icons.Forms());
 }
 
 void Win32HostForms::LoadRunForm(const std::string& argumentText) {

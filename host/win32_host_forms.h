@@ -1,11 +1,12 @@
 // Win32HostForms: the three ways the entry procedure hands over, on the
 // running system: the preview form inside the pane (Win32PreviewForm), the
 // settings dialog shown modally in the host's language with the program's
-// icon IDI_NOCTEVA in its title bar (ShowSettingsDialogModal), and the hidden run form
-// (Win32RunForm) with the platform's media service attached to the music
-// module. The forms live as long as this object, which lives for the
-// process. The preview and the dialog join the thread's COM apartment as they
-// start (the run form's music joins it through the media service).
+// icon IDI_NOCTEVA at the screen's small and big icon sizes
+// (ShowSettingsDialogModal), and the hidden run form (Win32RunForm) with the
+// platform's media service attached to the music module. The forms live as
+// long as this object, which lives for the process. The preview and the
+// dialog join the thread's COM apartment as they start (the run form's music
+// joins it through the media service).
 #pragma once
 
 #include <memory>

@@ -14,6 +14,11 @@ and whenever.
       for the folder and 0644 for the files, and no extra fields (no owner,
       no access time), so nothing of the machine or the clock gets in.
 
+  release_files.py sizes OUTPUT NAME=FILE...
+      Writes OUTPUT, an NSIS header that defines NAME_BYTES as the size in
+      bytes of each FILE, for the installer's check that what it wrote is
+      whole.
+
 DATE_FILE holds the source date, seconds since 1970-01-01 UTC, on one line
 (packaging/source_date.cmake writes it).
 """
@@ -85,9 +90,22 @@ def make_zip(date_file, archive, folder, names):
     os.replace(partial, archive)
 
 
+def sizes(output, pairs):
+    lines = []
+    for pair in pairs:
+        name, _, path = pair.partition("=")
+        if not name or not path:
+            sys.exit("release_files: sizes wants NAME=FILE, got %r" % pair)
+        lines.append("!define %s_BYTES %d\n" % (name, os.path.getsize(path)))
+    with open(output, "w", encoding="ascii", newline="\n") as f:
+        f.writelines(lines)
+
+
 def main(argv):
     if len(argv) >= 4 and argv[1] == "stage":
         stage(argv[2], argv[3], argv[4:])
+    elif len(argv) >= 4 and argv[1] == "sizes":
+        sizes(argv[2], argv[3:])
     elif len(argv) >= 5 and argv[1] == "zip":
         make_zip(argv[2], argv[3], argv[4], argv[5:])
     else:

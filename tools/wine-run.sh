@@ -3,7 +3,9 @@
 # The cross build's CMAKE_CROSSCOMPILING_EMULATOR, so ctest runs each Windows
 # test program through it. Inside a session its caller exported it only runs
 # the program; otherwise (under tools/test.sh, or by hand) it brings up a
-# private session of its own for this one program and ends it afterwards.
+# private session of its own for this one program and ends it afterwards;
+# with NOCTEVA_WINE_DPI=DPI, a session whose display is scaled to DPI dots
+# per inch (wine_scaled_session_start), for a test of the scaling.
 # The program's output goes to files first and is printed when it ends (a
 # Wine program must not write into ctest's pipe); the exit code is the
 # program's.
@@ -16,7 +18,11 @@ if [ "$#" -lt 1 ]; then
   exit 2
 fi
 
-wine_session_start || exit 1
+if [ -n "${NOCTEVA_WINE_DPI:-}" ]; then
+  wine_scaled_session_start "$NOCTEVA_WINE_DPI" || exit 1
+else
+  wine_session_start || exit 1
+fi
 code=0
 wine_exec "$@" || code=$?
 wine_env_cleanup

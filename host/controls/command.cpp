@@ -220,11 +220,18 @@ void Command::PaintFace(StatePicture picture) {
   const int16_t height = surface_.HeightTwips();
   surface_.Clear();
   FillGradient();
+  // The pieces into the face's pixels, out of the pictures drawn for this
+  // screen (the surface holds the same set).
   const ScreenDpi screen = surface_.DotsPerInch();
-  const ScreenDpi pictures{kPictureDotsPerInch, kPictureDotsPerInch};
+  const FramePictureSet pictures = FramePicturesFor(screen);
+  const PieceArea face{width, height, TwipsToPixels(width, screen.x),
+                       TwipsToPixels(height, screen.y)};
+  const PieceArea source{kPictureWidthTwips, kPictureHeightTwips, pictures.width,
+                         pictures.height};
+  const ScreenDpi pictureDpi{pictures.dotsPerInch, pictures.dotsPerInch};
   for (const FramePiece& piece : FramePieces(width, height)) {
-    surface_.DrawPiece(picture, ToPixels(piece.destination, screen),
-                       ToPixels(piece.source, pictures));
+    surface_.DrawPiece(picture, ToPixelsWithin(piece.destination, face, screen),
+                       ToPixelsWithin(piece.source, source, pictureDpi));
   }
   surface_.Present();
   caption_.top = CaptionTop(height, caption_.height);

@@ -39,9 +39,36 @@ std::array<FramePiece, 8> FramePieces(int16_t width, int16_t height) {
   }};
 }
 
-PixelRect ToPixels(const TwipsRect& rect, const ScreenDpi& dpi) {
-  const PixelEdges edges = TwipsRectToPixels(rect, dpi);
-  return {edges.left, edges.top, edges.Width(), edges.Height()};
+namespace {
+
+const FramePictureSet kFramePictureSets[kFramePictureSetCount] = {
+    {0, 96, 64, 25}, {1, 120, 18, 31}, {2, 144, 20, 38}, {3, 168, 22, 44}, {4, 192, 24, 50},
+};
+
+// An edge `twips` into an extent of `extentTwips` (`extentPixels`), from
+// the nearer side.
+int EdgeWithin(int twips, int extentTwips, int extentPixels, int dotsPerInch) {
+  if (2 * twips <= extentTwips) return TwipsToPixels(twips, dotsPerInch);
+  return extentPixels - TwipsToPixels(extentTwips - twips, dotsPerInch);
+}
+
+}  // namespace
+
+FramePictureSet FramePicturesFor(const ScreenDpi& screen) {
+  const int frame = TwipsToPixels(kFrameTwips, screen.y);
+  FramePictureSet chosen = kFramePictureSets[0];
+  for (const FramePictureSet& set : kFramePictureSets) {
+    if (TwipsToPixels(kFrameTwips, set.dotsPerInch) <= frame) chosen = set;
+  }
+  return chosen;
+}
+
+PixelRect ToPixelsWithin(const TwipsRect& rect, const PieceArea& area, const ScreenDpi& dpi) {
+  const int left = EdgeWithin(rect.x, area.widthTwips, area.widthPixels, dpi.x);
+  const int right = EdgeWithin(rect.x + rect.width, area.widthTwips, area.widthPixels, dpi.x);
+  const int top = EdgeWithin(rect.y, area.heightTwips, area.heightPixels, dpi.y);
+  const int bottom = EdgeWithin(rect.y + rect.height, area.heightTwips, area.heightPixels, dpi.y);
+  return {left, top, right - left, bottom - top};
 }
 
 double CaptionTop(int16_t height, int16_t captionHeight) {

@@ -9,7 +9,19 @@
 //
 // Pixels: each rectangle goes through the host's one rule from twips to
 // pixels (twips.h): its edges are converted on their own, to the nearest
-// pixel, so pieces that meet in twips meet in pixels too.
+// pixel, so pieces that meet in twips meet in pixels too; and each edge is
+// measured from the nearer side of the face (or picture), so the corners
+// on the right and at the bottom come out as large as those on the left
+// and at the top whatever the rounding.
+//
+// The state pictures are drawn for the screen's scaling: the 64 x 25 pixel
+// set for 96 dpi (a frame of 4 pixels), and sets for 120, 144, 168 and 192
+// dpi whose frames are the 60 twips at that dpi (5 to 8 pixels) in whole
+// pixels, as high as 375 twips at their dpi and as wide as two frames and
+// 8 pixels (their top and bottom bands do not change along their length).
+// The set whose frame is the face's is used, so the corners are copied one
+// to one and the edges stretched only along their length; between two
+// sets, the one with the smaller frame, stretched.
 //
 // Gradient colours are kept as the literals "&HFFFFFF" (light end, white) and
 // "&HC6C5D7" (dark end, lavender grey) and read red, green, blue in that
@@ -39,16 +51,38 @@ constexpr int16_t kFrameTwips = 60;
 constexpr int16_t kPictureMiddleWidthTwips = kPictureWidthTwips - 2 * kFrameTwips;    // 840
 constexpr int16_t kPictureMiddleHeightTwips = kPictureHeightTwips - 2 * kFrameTwips;  // 255
 constexpr int16_t kCaptionOffsetTwips = 20;
-// The pictures are 64 x 25 pixels whatever the screen, 15 twips to one of
-// their pixels (kPictureDotsPerInch): the pieces' source rectangles.
 // The caption label's fixed height.
 constexpr int16_t kCaptionHeightTwips = 195;
 
 // The eight pieces for a control of width x height twips, in drawing order:
 // top-left, top, top-right, right, bottom-right, bottom, bottom-left, left.
+// The sources are in the twips of the 960 x 375 picture.
 std::array<FramePiece, 8> FramePieces(int16_t width, int16_t height);
 
-PixelRect ToPixels(const TwipsRect& rect, const ScreenDpi& dpi);
+// One set of the six state pictures: its place among the sets (0 for 96
+// dpi, then 120, 144, 168, 192), the dpi it is drawn for, and its size in
+// pixels. Its frame is kFrameTwips at that dpi.
+struct FramePictureSet {
+  int index;
+  int dotsPerInch;
+  int width, height;
+};
+constexpr int kFramePictureSetCount = 5;
+// The set for a screen: the largest whose frame is no larger than the
+// face's (kFrameTwips at the screen's dpi down), the 96-dpi set below all.
+FramePictureSet FramePicturesFor(const ScreenDpi& screen);
+
+// An area pieces are cut from or drawn into: its size in twips and, at the
+// dpi it is drawn at, in pixels.
+struct PieceArea {
+  int widthTwips, heightTwips;
+  int widthPixels, heightPixels;
+};
+// The pixels of `rect` (twips of `area`) at `dpi`: each edge in the first
+// half of the area converted by the rule of twips.h, each edge in the
+// second half as the area's pixel size less its distance from the far
+// side converted.
+PixelRect ToPixelsWithin(const TwipsRect& rect, const PieceArea& area, const ScreenDpi& dpi);
 
 // Top of the caption label: (height - captionHeight - 20) / 2, in floating point.
 double CaptionTop(int16_t height, int16_t captionHeight);

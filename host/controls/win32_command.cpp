@@ -20,9 +20,18 @@ constexpr UINT_PTR kMouseTimerId = 1;
 // The colour the face is cleared to before the gradient: the dialog beige.
 constexpr COLORREF kClearColour = RGB(236, 233, 216);
 
-const int kPictureIds[kStatePictureCount] = {
-    IDB_COMMAND_NORMAL,   IDB_COMMAND_HIGHLIGHT,       IDB_COMMAND_PRESSED,
-    IDB_COMMAND_SELECTED, IDB_COMMAND_HIGHLIGHTSELECT, IDB_COMMAND_DISABLE,
+// The six pictures of each set, in the order of FramePictureSet::index.
+const int kPictureIds[kFramePictureSetCount][kStatePictureCount] = {
+    {IDB_COMMAND_NORMAL, IDB_COMMAND_HIGHLIGHT, IDB_COMMAND_PRESSED, IDB_COMMAND_SELECTED,
+     IDB_COMMAND_HIGHLIGHTSELECT, IDB_COMMAND_DISABLE},
+    {IDB_COMMAND_NORMAL_120, IDB_COMMAND_HIGHLIGHT_120, IDB_COMMAND_PRESSED_120,
+     IDB_COMMAND_SELECTED_120, IDB_COMMAND_HIGHLIGHTSELECT_120, IDB_COMMAND_DISABLE_120},
+    {IDB_COMMAND_NORMAL_144, IDB_COMMAND_HIGHLIGHT_144, IDB_COMMAND_PRESSED_144,
+     IDB_COMMAND_SELECTED_144, IDB_COMMAND_HIGHLIGHTSELECT_144, IDB_COMMAND_DISABLE_144},
+    {IDB_COMMAND_NORMAL_168, IDB_COMMAND_HIGHLIGHT_168, IDB_COMMAND_PRESSED_168,
+     IDB_COMMAND_SELECTED_168, IDB_COMMAND_HIGHLIGHTSELECT_168, IDB_COMMAND_DISABLE_168},
+    {IDB_COMMAND_NORMAL_192, IDB_COMMAND_HIGHLIGHT_192, IDB_COMMAND_PRESSED_192,
+     IDB_COMMAND_SELECTED_192, IDB_COMMAND_HIGHLIGHTSELECT_192, IDB_COMMAND_DISABLE_192},
 };
 
 // A memory device context with one bitmap selected into it; the original
@@ -78,9 +87,12 @@ class Win32Command::Window : public CommandSurface, public Timer {
       : dpi_(ScreenDotsPerInch()) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     clearBrush_.Reset(CreateSolidBrush(kClearColour));
+    // The set drawn for this screen, as the Command cuts its pieces from it.
+    const int set = FramePicturesFor(dpi_).index;
     for (int i = 0; i < kStatePictureCount; ++i) {
-      pictures_[i].Reset(static_cast<HBITMAP>(LoadImageW(
-          instance, MAKEINTRESOURCEW(kPictureIds[i]), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+      pictures_[i].Reset(static_cast<HBITMAP>(LoadImageW(instance,
+                                                         MAKEINTRESOURCEW(kPictureIds[set][i]),
+                                                         IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     }
     if (!RegisterCommandClass(instance, WindowProc)) return;
     const PixelEdges box = TwipsRectToPixels(placement, dpi_);

@@ -22,8 +22,9 @@
 // What the window does:
 // - A persistent backing image (a memory bitmap of the client size): the
 //   face is painted into it (GradientFill from msimg32, GRADIENT_FILL_RECT_V,
-//   then the eight frame pieces stretched from the six state pictures, loaded
-//   from this module's BITMAP resources IDB_COMMAND_*), and WM_PAINT copies
+//   then the eight frame pieces stretched from the six state pictures of
+//   the set drawn for the screen's dpi, loaded from this module's BITMAP
+//   resources IDB_COMMAND_*), and WM_PAINT copies
 //   it to the screen and draws the caption over it (LblMsg is windowless, so
 //   the pointer over the caption is over the button). A transparent
 //   background (Visible 0) asks the parent to paint itself underneath

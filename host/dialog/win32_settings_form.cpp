@@ -48,13 +48,13 @@ const ShownText kSourceTexts[SettingsDialog::kSourceCount] = {
 const COLORREF kBlack = RGB(0, 0, 0);
 const COLORREF kWhite = RGB(255, 255, 255);
 
-FormOptions DialogOptions(HICON icon) {
+FormOptions DialogOptions(FormIcons icons) {
   FormOptions options;
   options.kind = FormKind::kDialog;
   options.caption = kFormCaption;
   options.backColor = RGB(192, 192, 192);
   options.showInTaskbar = true;
-  options.icon = icon;
+  options.icons = icons;
   return options;
 }
 
@@ -79,14 +79,14 @@ FormOptions PanelOptions() {
 
 struct SettingsForm::Parts {
   Parts(HostSettingsRecord& settings, ProfileApi& profile,
-        const std::string& hostFolder, UiLanguage language, HICON icon)
+        const std::string& hostFolder, UiLanguage language, FormIcons icons)
       : language(language),
         model(settings, profile, hostFolder),
         dpi(ScreenDotsPerInch()),
         font(DialogFont(language, dpi.y, false)),
         urlFont(DialogFont(language, dpi.y, true)),
         marks(TwipsToPixels(kMarkPictureTwips, dpi.y)),
-        form(DialogOptions(icon)) {}
+        form(DialogOptions(icons)) {}
 
   std::wstring Text(ShownText id) const {
     return WideFromUtf8(ShownTextIn(language, id));
@@ -407,8 +407,8 @@ bool SettingsForm::Parts::OnFormMessage(UINT message, WPARAM wParam,
 
 SettingsForm::SettingsForm(HostSettingsRecord& settings, ProfileApi& profile,
                            const std::string& hostFolder, UiLanguage language,
-                           HICON icon)
-    : parts_(new Parts(settings, profile, hostFolder, language, icon)) {}
+                           FormIcons icons)
+    : parts_(new Parts(settings, profile, hostFolder, language, icons)) {}
 
 SettingsForm::~SettingsForm() = default;
 

@@ -26,15 +26,16 @@
 
 #include "language/ui_language.h"
 #include "platform/profile_api.h"
+#include "runtime/win32_form.h"
 #include "settings/host_settings.h"
 
 class SettingsForm {
  public:
-  // icon: the title bar's, the program's own (not owned); without one the
-  // bar shows none.
+  // icons: the window's, the program's own (not owned); without them the
+  // window shows none.
   SettingsForm(HostSettingsRecord& settings, ProfileApi& profile,
                const std::string& hostFolder, UiLanguage language,
-               HICON icon = nullptr);
+               FormIcons icons = {});
   ~SettingsForm();
   SettingsForm(const SettingsForm&) = delete;
   SettingsForm& operator=(const SettingsForm&) = delete;

@@ -20,9 +20,6 @@ struct ScreenDpi {
   int y = 96;
 };
 
-// The dpi the host's pictures are drawn for: 15 twips to one of their pixels.
-constexpr int kPictureDotsPerInch = 96;
-
 int TwipsToPixels(int twips, int dotsPerInch);
 int PixelsToTwips(int pixels, int dotsPerInch);
 

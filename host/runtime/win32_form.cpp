@@ -91,11 +91,13 @@ bool Form::Create() {
                        0, 0, 0, parent, nullptr, GetModuleHandleA(nullptr),
                        this))
     return false;
-  if (options_.kind == FormKind::kDialog && options_.icon) {
-    SendMessageA(window_, WM_SETICON, ICON_BIG,
-                 reinterpret_cast<LPARAM>(options_.icon));
-    SendMessageA(window_, WM_SETICON, ICON_SMALL,
-                 reinterpret_cast<LPARAM>(options_.icon));
+  if (options_.kind == FormKind::kDialog) {
+    if (options_.icons.bigIcon)
+      SendMessageA(window_, WM_SETICON, ICON_BIG,
+                   reinterpret_cast<LPARAM>(options_.icons.bigIcon));
+    if (options_.icons.smallIcon)
+      SendMessageA(window_, WM_SETICON, ICON_SMALL,
+                   reinterpret_cast<LPARAM>(options_.icons.smallIcon));
   }
   GrowBacking(1, 1);
   return true;

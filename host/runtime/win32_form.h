@@ -88,13 +88,21 @@ struct FormMouse {
   int x, y;    // client pixels
 };
 
+// The two icons of a kDialog form's window (WM_SETICON): the big one
+// (ICON_BIG, Alt+Tab) and the small one (ICON_SMALL, the title bar and
+// the task bar), each at its own size; not owned by the form.
+struct FormIcons {
+  HICON bigIcon = nullptr;
+  HICON smallIcon = nullptr;
+};
+
 struct FormOptions {
   FormKind kind = FormKind::kHiddenTopLevel;
   std::string caption;                     // ANSI code page text
   HWND parent = nullptr;                   // kChild: the parent window
   COLORREF backColor = RGB(0, 0, 0);
   bool showInTaskbar = false;              // kDialog: WS_EX_APPWINDOW
-  HICON icon = nullptr;                    // kDialog: title bar icon, not owned
+  FormIcons icons;                         // kDialog: its window's icons
 };
 
 class Form {

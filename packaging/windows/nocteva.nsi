@@ -22,8 +22,15 @@
 ; registers its uninstaller in the list of programs, with publisher and web
 ; address. Its pages: Welcome, users, folder (current user only),
 ; components, progress, and Finish, which offers to open the settings
-; dialog; the Welcome and Finish pages show the net
-; (assets/installer_picture.bmp).
+; dialog; the Welcome and Finish pages show the net. It is aware of the
+; display scaling (system-wide), so Windows lays it out at the scaling
+; instead of stretching it: the net is drawn for 100, 150 and 200 %
+; (assets/installer_picture.bmp, _150.bmp, _200.bmp), and each page shows
+; the one drawn for the smallest scaling that fills its picture's control,
+; at its own size, centred and cut to the control, never stretched. The
+; buttons at the foot of the window are made as wide as their longest text
+; in the installer's language and font (Japanese "インストール(&I)" does not
+; fit the stock width).
 ;
 ; Command line: /S installs silently; /AllUsers or /CurrentUser (the default)
 ; chooses the install, as NSIS's multi-user installers take it; /D=FOLDER
@@ -34,26 +41,52 @@
 ; Built by the cross build (packaging/CMakeLists.txt):
 ;   makensis -INPUTCHARSET UTF8 -DVERSION=1.0.0 -DVERSION_QUAD=1.0.0.0
 ;            -DPUBLISHER=Nocteva -DURL=https://...
-;            -DSCR=.../Nocteva.scr -DDLL=.../Nocteva.dll -DICON=.../nocteva.ico
+;            -DSCR=.../Nocteva.scr -DDLL=.../Nocteva.dll -DSIZES=.../sizes.nsh
+;            -DRESERVE_KB=256 -DICON=.../nocteva.ico
 ;            -DSIDE_PICTURE=.../installer_picture.bmp
+;            -DSIDE_PICTURE_150=.../installer_picture_150.bmp
+;            -DSIDE_PICTURE_200=.../installer_picture_200.bmp
 ;            [-DSIGNING=.../signing.nsh]
 ;            -DOUTFILE=.../Nocteva-1.0.0-setup.exe nocteva.nsi
 ; makensis stores the modification time of each file the installer unpacks
-; (the programs, and the side picture Modern UI unpacks for its pages), so
+; (the programs, and the side pictures unpacked for the pages), so
 ; the build gives it copies dated at the source date. SIGNING names the file
 ; packaging/authenticode.py writes: in a signed build it has makensis sign
 ; the uninstaller (before it is packed) and the installer; otherwise it holds
 ; nothing, and the installer is the same bytes as without it.
 ;
-; Exit codes: 0 installed or removed, 1 cancelled by the user (administrator
-; rights refused included), 2 stopped because Nocteva was running and the
-; user (or /S) did not retry.
+; Before it writes anything, the install checks the folders it writes into:
+; the programs' folder may have a path of at most 247 characters (so that
+; "\Nocteva.dll" and "\Nocteva.ini" make 259, the longest path Windows
+; starts a program by or reads a profile by), and the disk of each folder
+; must have room for everything it unpacks (SIZES: the programs' sizes in
+; bytes) and a reserve for the uninstaller and the registry. The programs and
+; the uninstaller are written under names of their own ("Nocteva.scr.new"
+; ...), each checked whole (its size as packed), and only then put in place;
+; the uninstall entry, the shortcut and the screensaver setting come after
+; that. On any failure to write, what the install wrote goes again (the new
+; files, the folders it made), and nothing else is changed: an install in
+; place of an earlier one leaves that one as it was.
+;
+; Exit codes (the installer's and, for all users, those of its copy with
+; administrator rights, which it hands on):
+;   0  installed, every file whole and the uninstaller in place
+;   1  cancelled by the user (administrator rights refused included)
+;   2  stopped because Nocteva was running and the user (or /S) did not retry
+;   3  refused: the folder's path is longer than 247 characters
+;   4  refused: not enough free space on the folder's disk
+;   5  a file could not be written whole; what was written is removed
+; The uninstaller's: 0 removed, 1 administrator rights refused, 2 stopped
+; because Nocteva was running.
 
 Unicode true
 
-!ifndef VERSION | VERSION_QUAD | PUBLISHER | URL | SCR | DLL | ICON | SIDE_PICTURE | OUTFILE
-  !error "define VERSION, VERSION_QUAD, PUBLISHER, URL, SCR, DLL, ICON, SIDE_PICTURE and OUTFILE"
+!ifndef VERSION | VERSION_QUAD | PUBLISHER | URL | SCR | DLL | SIZES | RESERVE_KB | ICON | SIDE_PICTURE | SIDE_PICTURE_150 | SIDE_PICTURE_200 | OUTFILE
+  !error "define VERSION, VERSION_QUAD, PUBLISHER, URL, SCR, DLL, SIZES, RESERVE_KB, ICON, SIDE_PICTURE, SIDE_PICTURE_150, SIDE_PICTURE_200 and OUTFILE"
 !endif
+
+; SCR_BYTES and DLL_BYTES: the sizes of the two programs as packed.
+!include "${SIZES}"
 
 !ifdef SIGNING
   !include "${SIGNING}"
@@ -82,24 +115,41 @@ Unicode true
 !define /ifndef ERROR_CANCELLED 1223
 !define QS_ALLINPUT 0x4FF
 !define PM_REMOVE 1
+!define MOVEFILE_REPLACE_EXISTING_WRITE_THROUGH 9
+!define EXIT_RUNNING 2
+!define EXIT_FOLDER_TOO_LONG 3
+!define EXIT_NO_SPACE 4
+!define EXIT_WRITE_FAILED 5
+; The longest path of the programs' folder, in characters.
+!define LONGEST_FOLDER 247
+!define PLACED_UNINSTALLER 1
+!define PLACED_SCR 2
+!define PLACED_DLL 4
 ; The shield on a button whose step Windows asks administrator rights for
 ; (WinMessages.nsh has it).
 !define /ifndef BCM_SETSHIELD 0x160C
+!define /ifndef DT_CALCRECT_SINGLELINE 0x420
+!define SWP_NOZORDER_NOACTIVATE 0x14
+!define /ifndef SS_CENTERIMAGE 0x200
+!define /ifndef LR_LOADFROMFILE 0x10
 
 Name "Nocteva"
 OutFile "${OUTFILE}"
+; Laid out and drawn at the display's scaling, not stretched by Windows.
+ManifestDPIAware true
 RequestExecutionLevel user
 InstallDir "$LOCALAPPDATA\Programs\Nocteva"
 ; A second install for the current user goes where the first one went: an
 ; upgrade in place.
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 SetCompressor /SOLID lzma
+; A program that cannot be written ends the install (Retry or Cancel; a
+; silent install cancels), never skipped.
+AllowSkipFiles off
 BrandingText "Nocteva ${VERSION}"
 ShowInstDetails show
 ShowUninstDetails show
 
-; The version block names no copyright holder.
-!pragma warning disable 9100
 VIProductVersion "${VERSION_QUAD}"
 VIFileVersion "${VERSION_QUAD}"
 
@@ -111,6 +161,9 @@ Var PerUserDir      ; the current user's install folder, kept while all users is
 Var RememberedKey   ; HKCU key of this install's remembered screensaver
 Var RadioJustMe
 Var RadioAllUsers
+Var CreatedProgramDir ; the outermost folder the install made for the programs, or ""
+Var CreatedInstDir    ; the same for the uninstaller's folder
+Var Placed            ; the files put in place that were not there before (PLACED_ bits)
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -125,7 +178,11 @@ Var RadioAllUsers
 !define MUI_FINISHPAGE_RUN_TEXT "$(FINISH_OPEN_SETTINGS)"
 !define MUI_FINISHPAGE_RUN_NOTCHECKED
 
+!define MUI_CUSTOMFUNCTION_GUIINIT GuiInit
+!define MUI_CUSTOMFUNCTION_UNGUIINIT un.GuiInit
+
 !define MUI_PAGE_CUSTOMFUNCTION_PRE WelcomePre
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW WelcomeShow
 !insertmacro MUI_PAGE_WELCOME
 Page custom UsersPageCreate UsersPageLeave
 !define MUI_PAGE_CUSTOMFUNCTION_PRE DirectoryPre
@@ -134,6 +191,7 @@ Page custom UsersPageCreate UsersPageLeave
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW ComponentsShow
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW FinishShow
 !insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_UNPAGE_CONFIRM
@@ -146,11 +204,18 @@ Page custom UsersPageCreate UsersPageLeave
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "Japanese"
 
-VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductName" "Nocteva"
-VIAddVersionKey /LANG=${LANG_ENGLISH} "CompanyName" "${PUBLISHER}"
-VIAddVersionKey /LANG=${LANG_ENGLISH} "FileDescription" "Nocteva ${VERSION} setup"
-VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION}"
-VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
+; The version information, in English and in Japanese (Explorer shows the
+; block of its own language).
+!macro VERSION_KEYS LANG DESCRIPTION
+  VIAddVersionKey /LANG=${LANG} "ProductName" "Nocteva"
+  VIAddVersionKey /LANG=${LANG} "CompanyName" "${PUBLISHER}"
+  VIAddVersionKey /LANG=${LANG} "LegalCopyright" "Copyright (C) 2027 ${PUBLISHER}"
+  VIAddVersionKey /LANG=${LANG} "FileDescription" "${DESCRIPTION}"
+  VIAddVersionKey /LANG=${LANG} "FileVersion" "${VERSION}"
+  VIAddVersionKey /LANG=${LANG} "ProductVersion" "${VERSION}"
+!macroend
+!insertmacro VERSION_KEYS ${LANG_ENGLISH} "Nocteva ${VERSION} setup"
+!insertmacro VERSION_KEYS ${LANG_JAPANESE} "Nocteva ${VERSION} セットアップ"
 
 LangString SEC_PROGRAMS ${LANG_ENGLISH} "Nocteva (screensaver and settings)"
 LangString SEC_PROGRAMS ${LANG_JAPANESE} "Nocteva (スクリーンセーバーと設定)"
@@ -174,8 +239,21 @@ LangString SHORTCUT_DESCRIPTION ${LANG_ENGLISH} "Choose the background music of 
 LangString SHORTCUT_DESCRIPTION ${LANG_JAPANESE} "Nocteva スクリーンセーバーの BGM を選びます"
 LangString MSG_IN_USE ${LANG_ENGLISH} "Nocteva is running (the screensaver, its preview or its settings dialog), so its files cannot be replaced or removed now.$\r$\n$\r$\nClose it, then choose Retry."
 LangString MSG_IN_USE ${LANG_JAPANESE} "Nocteva が実行中です (スクリーンセーバー、プレビューまたは設定ダイアログ)。いまはファイルを置き換えることも削除することもできません。$\r$\n$\r$\nNocteva を閉じてから [再試行] を選んでください。"
+LangString MSG_FOLDER_TOO_LONG ${LANG_ENGLISH} "The folder's path is too long for Nocteva: it has $R2 characters, and Nocteva's folder may have at most ${LONGEST_FOLDER}.$\r$\n$\r$\n$R1$\r$\n$\r$\nChoose a folder with a shorter path. Nothing was installed."
+LangString MSG_FOLDER_TOO_LONG ${LANG_JAPANESE} "フォルダーのパスが長すぎます ($R2 文字)。Nocteva のフォルダーのパスは ${LONGEST_FOLDER} 文字までです。$\r$\n$\r$\n$R1$\r$\n$\r$\nパスの短いフォルダーを選んでください。何もインストールしていません。"
+LangString MSG_NO_SPACE ${LANG_ENGLISH} "There is not enough free space for Nocteva on the disk of this folder: it needs ${REQUIRED_KB} KB, and $R3 KB are free.$\r$\n$\r$\n$R1$\r$\n$\r$\nNothing was installed."
+LangString MSG_NO_SPACE ${LANG_JAPANESE} "このフォルダーのディスクには Nocteva を入れる空き領域が足りません。必要な領域は ${REQUIRED_KB} KB、空き領域は $R3 KB です。$\r$\n$\r$\n$R1$\r$\n$\r$\n何もインストールしていません。"
+LangString MSG_WRITE_FAILED ${LANG_ENGLISH} "Setup could not write $R0 whole. It removed what it had written: Nocteva is not installed (or stays as it was)."
+LangString MSG_WRITE_FAILED ${LANG_JAPANESE} "$R0 を完全には書き込めませんでした。書き込んだものは削除しました。Nocteva はインストールされていません (または元のままです)。"
 LangString MSG_DELETE_SETTINGS ${LANG_ENGLISH} "Also delete your Nocteva settings (Nocteva.ini)?"
 LangString MSG_DELETE_SETTINGS ${LANG_JAPANESE} "Nocteva の設定 (Nocteva.ini) も削除しますか?"
+
+; $1 becomes the width of TEXT on the control $R1 when that is more.
+!macro WIDEST_TEXT PREFIX TEXT
+  StrCpy $R0 "${TEXT}"
+  Call ${PREFIX}TextWidth
+  ${IfThen} $R2 > $1 ${|} StrCpy $1 $R2 ${|}
+!macroend
 
 ; Functions that the installer and the uninstaller both have (the
 ; uninstaller's carry the prefix "un.").
@@ -288,6 +366,109 @@ Function ${PREFIX}NamesThisCopy
   Exch $0
 FunctionEnd
 
+; The width in pixels that the text $R0 takes on the control $R1, in the
+; control's font, with & marks shown as a button shows them: in $R2.
+Function ${PREFIX}TextWidth
+  Push $R3
+  Push $R4
+  Push $R5
+  System::Call 'user32::GetDC(p R1) p .R3'
+  SendMessage $R1 ${WM_GETFONT} 0 0 $R4
+  System::Call 'gdi32::SelectObject(p R3, p R4) p .R4'
+  System::Call '*(i 0, i 0, i 0, i 0) p .R5'
+  System::Call 'user32::DrawTextW(p R3, w R0, i -1, p R5, i ${DT_CALCRECT_SINGLELINE})'
+  System::Call '*$R5(i, i, i .R2, i)'
+  System::Free $R5
+  System::Call 'gdi32::SelectObject(p R3, p R4)'
+  System::Call 'user32::ReleaseDC(p R1, p R3)'
+  Pop $R5
+  Pop $R4
+  Pop $R3
+FunctionEnd
+
+; The rectangle of the control $R1 in the window's client area: $R2 left,
+; $R3 top, $R4 right, $R5 bottom.
+Function ${PREFIX}ControlRect
+  Push $R6
+  System::Call '*(i, i, i, i) p .R6'
+  System::Call 'user32::GetWindowRect(p R1, p R6)'
+  System::Call 'user32::MapWindowPoints(p 0, p $HWNDPARENT, p R6, i 2)'
+  System::Call '*$R6(i .R2, i .R3, i .R4, i .R5)'
+  System::Free $R6
+  Pop $R6
+FunctionEnd
+
+; The buttons Back and Next at the foot of the window as wide as the
+; longest text each shows, in the installer's language and the buttons'
+; font, with 4 dialog units on each side of it; a wider Next keeps its
+; right edge, and Back moves over with it. Next's texts: Next, Install,
+; Uninstall, Close and Finish. Cancel keeps its place and width.
+Function ${PREFIX}FitButtons
+  Push $R0
+  Push $R1
+  Push $R2
+  Push $R3
+  Push $R4
+  Push $R5
+  Push $0
+  Push $1
+  Push $2
+  ; $0: the room on both sides together, 8 dialog units in pixels.
+  System::Call '*(i 0, i 0, i 8, i 0) p .r1'
+  System::Call 'user32::MapDialogRect(p $HWNDPARENT, p r1)'
+  System::Call '*$1(i, i, i .r0, i)'
+  System::Free $1
+  GetDlgItem $R1 $HWNDPARENT 1
+  StrCpy $1 0
+  !insertmacro WIDEST_TEXT "${PREFIX}" "$(^NextBtn)"
+  !insertmacro WIDEST_TEXT "${PREFIX}" "$(^InstallBtn)"
+  !insertmacro WIDEST_TEXT "${PREFIX}" "$(^UninstallBtn)"
+  !insertmacro WIDEST_TEXT "${PREFIX}" "$(^CloseBtn)"
+  !insertmacro WIDEST_TEXT "${PREFIX}" "$(MUI_BUTTONTEXT_FINISH)"
+  IntOp $1 $1 + $0
+  Call ${PREFIX}ControlRect
+  ; $2: how much further left Next's left edge goes.
+  StrCpy $2 0
+  IntOp $R0 $R4 - $R2
+  ${If} $1 > $R0
+    IntOp $2 $1 - $R0
+    IntOp $R2 $R2 - $2
+    IntOp $R5 $R5 - $R3
+    System::Call 'user32::SetWindowPos(p R1, p 0, i R2, i R3, i r1, i R5, i ${SWP_NOZORDER_NOACTIVATE})'
+  ${EndIf}
+  GetDlgItem $R1 $HWNDPARENT 3
+  StrCpy $R0 "$(^BackBtn)"
+  Call ${PREFIX}TextWidth
+  IntOp $1 $R2 + $0
+  Call ${PREFIX}ControlRect
+  IntOp $R0 $R4 - $R2
+  ${IfThen} $1 < $R0 ${|} StrCpy $1 $R0 ${|}
+  IntOp $R4 $R4 - $2
+  IntOp $R2 $R4 - $1
+  IntOp $R5 $R5 - $R3
+  System::Call 'user32::SetWindowPos(p R1, p 0, i R2, i R3, i r1, i R5, i ${SWP_NOZORDER_NOACTIVATE})'
+  Pop $2
+  Pop $1
+  Pop $0
+  Pop $R5
+  Pop $R4
+  Pop $R3
+  Pop $R2
+  Pop $R1
+  Pop $R0
+FunctionEnd
+
+Function ${PREFIX}GuiInit
+  Call ${PREFIX}FitButtons
+  !if "${PREFIX}" == ""
+    ; The net for 150 and 200 % beside Modern UI's own copy of the one for
+    ; 100 % (modern-wizard.bmp).
+    InitPluginsDir
+    File "/oname=$PLUGINSDIR\side-150.bmp" "${SIDE_PICTURE_150}"
+    File "/oname=$PLUGINSDIR\side-200.bmp" "${SIDE_PICTURE_200}"
+  !endif
+FunctionEnd
+
 ; Waits until no part of Nocteva runs and its installed programs can be
 ; written: the renderer's window "NoctevaVC", the host's hidden window
 ; "Velmora_Main" (a run or a preview) and the settings dialog "<Nocteva>"
@@ -329,7 +510,7 @@ Function ${PREFIX}WaitUntilFree
     ${IfThen} $1 = 0 ${|} ${Break} ${|}
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(MSG_IN_USE)" /SD IDCANCEL IDRETRY retry
     DetailPrint "$(MSG_IN_USE)"
-    SetErrorLevel 2
+    SetErrorLevel ${EXIT_RUNNING}
     Abort
     retry:
   ${Loop}
@@ -339,6 +520,238 @@ FunctionEnd
 !macroend
 !insertmacro DEFINE_SHARED_FUNCTIONS ""
 !insertmacro DEFINE_SHARED_FUNCTIONS "un."
+
+; --- the checks before anything is written, and the undoing of a failed install
+
+; What the disk of each folder must have free, in KB: each program rounded
+; up to whole KB, and the reserve.
+!define /math SCR_KB ${SCR_BYTES} + 1023
+!define /redef /math SCR_KB ${SCR_KB} / 1024
+!define /math DLL_KB ${DLL_BYTES} + 1023
+!define /redef /math DLL_KB ${DLL_KB} / 1024
+!define /math REQUIRED_KB ${SCR_KB} + ${DLL_KB}
+!define /redef /math REQUIRED_KB ${REQUIRED_KB} + ${RESERVE_KB}
+
+; The full path of the folder $R0 in $R1 (as Windows will name it: made
+; absolute, "." and ".." gone, no backslash at its end but at a drive's
+; root), and its length in characters in $R2.
+Function FullFolderPath
+  System::Call 'kernel32::GetFullPathNameW(w R0, i ${NSIS_MAX_STRLEN}, w .R1, p 0) i .R2'
+  ${If} $R2 = 0
+  ${OrIf} $R2 >= ${NSIS_MAX_STRLEN}
+    StrCpy $R1 $R0
+  ${EndIf}
+  StrLen $R2 $R1
+  ${If} $R2 > 3
+    StrCpy $R3 $R1 1 -1
+    ${If} $R3 == "\"
+      IntOp $R2 $R2 - 1
+      StrCpy $R1 $R1 $R2
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+; The free space, in KB, of the disk that holds the folder $R1 (asked of
+; the deepest part of its path that exists), in $R3; -1 when Windows
+; cannot tell.
+Function FreeKB
+  Push $R4
+  Push $R5
+  Push $R6
+  StrCpy $R4 $R1
+  StrCpy $R3 -1
+  ${Do}
+    StrCpy $R6 $R4 1 -1
+    ${If} $R6 != "\"
+      StrCpy $R6 "$R4\"
+    ${Else}
+      StrCpy $R6 $R4
+    ${EndIf}
+    System::Call 'kernel32::GetDiskFreeSpaceExW(w R6, *l .R5, p 0, p 0) i .R6'
+    ${If} $R6 <> 0
+      System::Int64Op $R5 / 1024
+      Pop $R3
+      ${Break}
+    ${EndIf}
+    StrCpy $R6 $R4
+    ${GetParent} $R4 $R4
+    ${If} $R4 == ""
+    ${OrIf} $R4 == $R6
+      ${Break}
+    ${EndIf}
+  ${Loop}
+  Pop $R6
+  Pop $R5
+  Pop $R4
+FunctionEnd
+
+; Whether the install may write into the folder $R0: $R9 is 0 when it
+; may, else the exit code of the refusal, with its message in $R8. With
+; $R7 = 1 the folder is the programs' one, whose path must be short enough.
+Function CheckFolder
+  Push $R1
+  Push $R2
+  Push $R3
+  StrCpy $R9 0
+  Call FullFolderPath
+  ${If} $R7 = 1
+  ${AndIf} $R2 > ${LONGEST_FOLDER}
+    StrCpy $R9 ${EXIT_FOLDER_TOO_LONG}
+    StrCpy $R8 "$(MSG_FOLDER_TOO_LONG)"
+  ${Else}
+    Call FreeKB
+    ${If} $R3 >= 0
+      System::Int64Op $R3 < ${REQUIRED_KB}
+      Pop $R2
+      ${If} $R2 = 1
+        StrCpy $R9 ${EXIT_NO_SPACE}
+        StrCpy $R8 "$(MSG_NO_SPACE)"
+      ${EndIf}
+    ${EndIf}
+  ${EndIf}
+  Pop $R3
+  Pop $R2
+  Pop $R1
+FunctionEnd
+
+; Checks the programs' folder and the uninstaller's; on a refusal says why
+; (a silent install only in the details) and ends the install with its
+; exit code, before anything is written.
+Function CheckFoldersOrRefuse
+  Push $R0
+  Push $R7
+  Push $R8
+  Push $R9
+  StrCpy $R0 $ProgramDir
+  StrCpy $R7 1
+  Call CheckFolder
+  ${If} $R9 = 0
+  ${AndIf} $INSTDIR != $ProgramDir
+    StrCpy $R0 $INSTDIR
+    StrCpy $R7 0
+    Call CheckFolder
+  ${EndIf}
+  ${If} $R9 <> 0
+    DetailPrint "$R8"
+    MessageBox MB_OK|MB_ICONSTOP "$R8" /SD IDOK
+    SetErrorLevel $R9
+    Abort
+  ${EndIf}
+  Pop $R9
+  Pop $R8
+  Pop $R7
+  Pop $R0
+FunctionEnd
+
+; Makes the folder $R0 with the folders above it that are missing; $R1 is
+; the outermost one it made ("" when the folder was there).
+Function MakeFolder
+  Push $R2
+  StrCpy $R1 ""
+  StrCpy $R2 $R0
+  ${DoUntil} ${FileExists} "$R2\*.*"
+    StrCpy $R1 $R2
+    ${GetParent} $R2 $R2
+    ${IfThen} $R2 == "" ${|} ${Break} ${|}
+  ${Loop}
+  CreateDirectory $R0
+  Pop $R2
+FunctionEnd
+
+; Removes the folder $R0 and those above it up to $R1, the outermost one
+; the install made, each only when it is empty.
+Function RemoveMadeFolders
+  ${IfThen} $R1 == "" ${|} Return ${|}
+  ${Do}
+    RMDir $R0
+    ${IfThen} $R0 == $R1 ${|} ${Break} ${|}
+    ${GetParent} $R0 $R0
+    ${IfThen} $R0 == "" ${|} ${Break} ${|}
+  ${Loop}
+FunctionEnd
+
+; $R2 is 1 when the file $R0 has $R1 bytes, else 0.
+Function HasSize
+  Push $R3
+  StrCpy $R2 0
+  ClearErrors
+  FileOpen $R3 $R0 r
+  ${IfNot} ${Errors}
+    FileSeek $R3 0 END $R2
+    FileClose $R3
+    ${If} $R2 == $R1
+      StrCpy $R2 1
+    ${Else}
+      StrCpy $R2 0
+    ${EndIf}
+  ${EndIf}
+  Pop $R3
+FunctionEnd
+
+; Puts the new file $R0.new in the place of $R0 (replacing an earlier
+; install's) in one step; on a failure the install ends with exit code 5.
+; When $R0 was not there before, the bit $R1 goes into $Placed, so that a
+; failed install removes it again.
+Function PlaceNewFile
+  Push $0
+  ${IfNot} ${FileExists} $R0
+    IntOp $Placed $Placed | $R1
+  ${EndIf}
+  System::Call 'kernel32::MoveFileExW(w "$R0.new", w R0, i ${MOVEFILE_REPLACE_EXISTING_WRITE_THROUGH}) i .r0'
+  ${If} $0 = 0
+    ; Not there, so nothing to remove.
+    IntOp $R1 $R1 ~
+    IntOp $Placed $Placed & $R1
+    Pop $0
+    Call WriteFailed
+  ${EndIf}
+  Pop $0
+FunctionEnd
+
+; Ends the install as failed to write $R0 (exit code 5): the undoing
+; itself is .onInstFailed's.
+Function WriteFailed
+  DetailPrint "$(MSG_WRITE_FAILED)"
+  MessageBox MB_OK|MB_ICONSTOP "$(MSG_WRITE_FAILED)" /SD IDOK
+  SetErrorLevel ${EXIT_WRITE_FAILED}
+  Abort
+FunctionEnd
+
+; An install that failed (a refusal, a program still running, a file it
+; could not write, which NSIS itself ends the install for, or the user's
+; cancel on a failed install's page) removes what it wrote: the new files
+; under their own names, the files it put in place that were not there
+; before, and the folders it made. The uninstall entry, the shortcut and
+; the screensaver setting come only after every file is in place, so there
+; is nothing of them to undo.
+Function .onInstFailed
+  Push $R0
+  Push $R1
+  Delete "$ProgramDir\Nocteva.scr.new"
+  Delete "$ProgramDir\Nocteva.dll.new"
+  Delete "$INSTDIR\uninstall.exe.new"
+  IntOp $R0 $Placed & ${PLACED_UNINSTALLER}
+  ${IfThen} $R0 <> 0 ${|} Delete "$INSTDIR\uninstall.exe" ${|}
+  IntOp $R0 $Placed & ${PLACED_SCR}
+  ${IfThen} $R0 <> 0 ${|} Delete "$ProgramDir\Nocteva.scr" ${|}
+  IntOp $R0 $Placed & ${PLACED_DLL}
+  ${IfThen} $R0 <> 0 ${|} Delete "$ProgramDir\Nocteva.dll" ${|}
+  StrCpy $R0 $ProgramDir
+  StrCpy $R1 $CreatedProgramDir
+  Call RemoveMadeFolders
+  StrCpy $R0 $INSTDIR
+  StrCpy $R1 $CreatedInstDir
+  Call RemoveMadeFolders
+  ; A failure that set no exit code of its own: NSIS's own end of an
+  ; install whose file it could not write.
+  GetErrorLevel $R0
+  ${If} $R0 = -1
+  ${OrIf} $R0 = 0
+    SetErrorLevel ${EXIT_WRITE_FAILED}
+  ${EndIf}
+  Pop $R1
+  Pop $R0
+FunctionEnd
 
 ; /AllUsers, /CurrentUser and /Elevated from the command line (the last of
 ; the two choices wins when both are given).
@@ -418,6 +831,82 @@ FunctionEnd
 ; The copy with administrator rights begins where its starter left off.
 Function WelcomePre
   ${IfThen} $Elevated = 1 ${|} Abort ${|}
+FunctionEnd
+
+; The picture control on the stack (under it, the bitmap it shows) gets the
+; net drawn for the smallest scaling whose picture fills it (the largest
+; when none does), at the picture's own size, centred and cut to the
+; control (SS_CENTERIMAGE: the control keeps its size); the bitmap it
+; showed is deleted. Leaves the new bitmap on the stack.
+Function ShowSidePicture
+  Exch $1
+  Exch
+  Exch $0
+  Push $2
+  Push $3
+  Push $4
+  Push $5
+  Push $6
+  Push $7
+  Push $8
+  System::Call '*(i, i, i, i) p .r2'
+  System::Call 'user32::GetClientRect(p r0, p r2)'
+  System::Call '*$2(i, i, i .r3, i .r4)'
+  System::Free $2
+  System::Alloc 32
+  Pop $6
+  StrCpy $2 0
+  StrCpy $8 0
+  ${Do}
+    ${If} $2 <> 0
+      System::Call 'gdi32::DeleteObject(p r2)'
+    ${EndIf}
+    ${If} $8 = 0
+      StrCpy $5 "modern-wizard"
+    ${ElseIf} $8 = 1
+      StrCpy $5 "side-150"
+    ${Else}
+      StrCpy $5 "side-200"
+    ${EndIf}
+    System::Call 'user32::LoadImageW(p 0, w "$PLUGINSDIR\$5.bmp", i ${IMAGE_BITMAP}, i 0, i 0, i ${LR_LOADFROMFILE}) p .r2'
+    ; BITMAP: type, width, height, ...
+    System::Call 'gdi32::GetObjectW(p r2, i 24, p r6) i .r7'
+    System::Call '*$6(i, i .r5, i .r7)'
+    ${If} $5 >= $3
+    ${AndIf} $7 >= $4
+      ${Break}
+    ${EndIf}
+    ${IfThen} $8 >= 2 ${|} ${Break} ${|}
+    IntOp $8 $8 + 1
+  ${Loop}
+  System::Free $6
+  ${NSD_AddStyle} $0 ${SS_CENTERIMAGE}
+  SendMessage $0 ${STM_SETIMAGE} ${IMAGE_BITMAP} $2
+  System::Call 'gdi32::DeleteObject(p r1)'
+  StrCpy $1 $2
+  Pop $8
+  Pop $7
+  Pop $6
+  Pop $5
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $0
+  Exch $1
+FunctionEnd
+
+Function WelcomeShow
+  Push $mui.WelcomePage.Image
+  Push $mui.WelcomePage.Image.Bitmap
+  Call ShowSidePicture
+  Pop $mui.WelcomePage.Image.Bitmap
+FunctionEnd
+
+Function FinishShow
+  Push $mui.FinishPage.Image
+  Push $mui.FinishPage.Image.Bitmap
+  Call ShowSidePicture
+  Pop $mui.FinishPage.Image.Bitmap
 FunctionEnd
 
 ; The shield on Next while the install for all users, which needs rights
@@ -500,7 +989,29 @@ Function DirectoryPre
   ${IfThen} $AllUsers = 1 ${|} Abort ${|}
 FunctionEnd
 
+; A folder whose path is too long is refused here already, and the page
+; stays (a disk without room for the install NSIS's page tells itself: it
+; shows the space required and available, and disables Next).
 Function DirectoryLeave
+  Push $R0
+  Push $R7
+  Push $R8
+  Push $R9
+  StrCpy $R0 $INSTDIR
+  StrCpy $R7 1
+  Call CheckFolder
+  ${If} $R9 <> 0
+    MessageBox MB_OK|MB_ICONEXCLAMATION "$R8"
+    Pop $R9
+    Pop $R8
+    Pop $R7
+    Pop $R0
+    Abort
+  ${EndIf}
+  Pop $R9
+  Pop $R8
+  Pop $R7
+  Pop $R0
   StrCpy $PerUserDir $INSTDIR
 FunctionEnd
 
@@ -517,14 +1028,51 @@ Section "$(SEC_PROGRAMS)" SecPrograms
   ${If} $AllUsers = 1
     StrCpy $INSTDIR "$PROGRAMFILES\Nocteva"
   ${EndIf}
+  StrCpy $Placed 0
   Call ApplyMode
   Call WaitUntilFree
+  Call CheckFoldersOrRefuse
+  ; The uninstaller and what each folder needs beyond the programs.
+  AddSize ${RESERVE_KB}
+  StrCpy $R0 $ProgramDir
+  Call MakeFolder
+  StrCpy $CreatedProgramDir $R1
+  StrCpy $R0 $INSTDIR
+  Call MakeFolder
+  StrCpy $CreatedInstDir $R1
   SetOutPath "$ProgramDir"
-  ; Nocteva.ini is never part of the package, so an upgrade keeps it.
-  File "/oname=Nocteva.scr" "${SCR}"
-  File "/oname=Nocteva.dll" "${DLL}"
+  ; Nocteva.ini is never part of the package, so an upgrade keeps it. A
+  ; program NSIS cannot write whole ends the install (.onInstFailed).
+  File "/oname=Nocteva.scr.new" "${SCR}"
+  File "/oname=Nocteva.dll.new" "${DLL}"
   SetOutPath "$INSTDIR"
-  WriteUninstaller "$INSTDIR\uninstall.exe"
+  ClearErrors
+  WriteUninstaller "$INSTDIR\uninstall.exe.new"
+  StrCpy $R0 "$INSTDIR\uninstall.exe"
+  ${If} ${Errors}
+  ${OrIfNot} ${FileExists} "$R0.new"
+    Call WriteFailed
+  ${EndIf}
+  StrCpy $R0 "$ProgramDir\Nocteva.scr.new"
+  StrCpy $R1 ${SCR_BYTES}
+  Call HasSize
+  StrCpy $R0 "$ProgramDir\Nocteva.scr"
+  ${IfThen} $R2 <> 1 ${|} Call WriteFailed ${|}
+  StrCpy $R0 "$ProgramDir\Nocteva.dll.new"
+  StrCpy $R1 ${DLL_BYTES}
+  Call HasSize
+  StrCpy $R0 "$ProgramDir\Nocteva.dll"
+  ${IfThen} $R2 <> 1 ${|} Call WriteFailed ${|}
+  ; Every file whole: in place, the uninstaller first.
+  StrCpy $R0 "$INSTDIR\uninstall.exe"
+  StrCpy $R1 ${PLACED_UNINSTALLER}
+  Call PlaceNewFile
+  StrCpy $R0 "$ProgramDir\Nocteva.scr"
+  StrCpy $R1 ${PLACED_SCR}
+  Call PlaceNewFile
+  StrCpy $R0 "$ProgramDir\Nocteva.dll"
+  StrCpy $R1 ${PLACED_DLL}
+  Call PlaceNewFile
   Delete "${SHORTCUT_ENGLISH}"
   Delete "${SHORTCUT_JAPANESE}"
   ; The shortcut starts in the programs' folder.

@@ -25,6 +25,8 @@
 #                               screenshot SHOT
 #   row_counts SHOT GEOM COND   "ROW COUNT" per row of GEOM in the picture
 #                               SHOT (rows from 0): pixels satisfying COND
+#   frame_runs SHOT X Y W H BORDER BAND  the widths of a button face's margin,
+#                               border and inner band on each of its sides
 #   wait_count_ge MIN SECONDS CMD...  / wait_count_le MAX SECONDS CMD...
 #                               polls CMD's number until it reaches the bound
 #   wait_gone PID SECONDS       the program ended within SECONDS
@@ -202,11 +204,11 @@ mark_blue() {
 # the way from the ground to COLOUR (black or white), in both, the
 # screenshot's from the ground of their own row (the pixel of that row in
 # column GROUND_X, which no text covers: the dialog's grounds are one
-# colour a row), aligned at the top-left corners of their bounding boxes. Prints mismatch=N, ink=N,
-# left=X, top=Y, width=W, height=H, probe_width=W and probe_height=H, a
-# line each: the pixels that differ, the pixels the probe's text covers,
-# the screenshot's box on the screen and the probe's box size;
-# mismatch=-1 when either has no text.
+# colour a row), aligned at the top-left corners of their bounding boxes.
+# Prints mismatch=N, ink=N, left=X, top=Y, width=W, height=H, probe_width=W
+# and probe_height=H, a line each: the pixels that differ, the pixels the
+# probe's text covers, the screenshot's box on the screen and the probe's
+# box size; mismatch=-1 when either has no text.
 text_ink_match() {
   local shot=$1 geom=$2 ground_x=$3 colour=$4 ink=$5 w h x y
   IFS='x+' read -r w h x y <<<"$geom"
@@ -251,4 +253,28 @@ text_ink_match() {
 ground_colour() {
   img_pixels "$1" "$2" |
     awk '{ r += $3; g += $4; b += $5; n++ } END { if (n) printf "%02x%02x%02x\n", r / n, g / n, b / n }'
+}
+
+# The frame of a button face WxH at X,Y in the picture SHOT, as the eye runs
+# in from each side through the middle of the face: the widths of the outer
+# margin (FACE_MARGIN), then of the border (BORDER) and then of the inner
+# band (BAND), awk conditions on r, g, b; "top=M/B/N bottom=M/B/N
+# left=M/B/N right=M/B/N".
+frame_runs() {
+  local shot=$1 x=$2 y=$3 w=$4 h=$5 border=$6 band=$7
+  local runs='
+    function runs(first, last, step,   i, m, b, n) {
+      for (i = first; i != last + step && kind[i] == "m"; i += step) m++
+      for (; i != last + step && kind[i] == "b"; i += step) b++
+      for (; i != last + step && kind[i] == "n"; i += step) n++
+      return (m + 0) "/" (b + 0) "/" (n + 0)
+    }'
+  local classify="{ r = \$3; g = \$4; b = \$5
+      kind[k++] = ($FACE_MARGIN) ? \"m\" : ($border) ? \"b\" : ($band) ? \"n\" : \"-\" }"
+  local down across
+  down=$(img_pixels "$shot" "1x$h+$((x + w / 2))+$y" |
+    awk "$runs $classify END { print \"top=\" runs(0, k - 1, 1), \"bottom=\" runs(k - 1, 0, -1) }")
+  across=$(img_pixels "$shot" "${w}x1+$x+$((y + h / 2))" |
+    awk "$runs $classify END { print \"left=\" runs(0, k - 1, 1), \"right=\" runs(k - 1, 0, -1) }")
+  echo "$down $across"
 }

@@ -11,10 +11,14 @@
 #
 # DPI 120 or 144, in a session scaled to it: the layout goes through the one
 # twips-to-pixels rule (nearest pixel, halves up, edge by edge): the client
-# area, the marks with their pictures drawn at the scaled size (their line
-# as thick on every side, the square centred), the buttons, and ｷｬﾝｾﾙ
-# ending in the very column where the inner panel does (the panel once
-# truncated while the buttons rounded).
+# area, the marks pixel for pixel the pictures drawn for their size, the
+# buttons, and ｷｬﾝｾﾙ ending in the very column where the inner panel does
+# (the panel once truncated while the buttons rounded); the window where its
+# place in twips says, (screen - window) / 2 across and / 3 down.
+#
+# At every DPI (also 168 and 192, by hand) the buttons' frames: their
+# margin, border and inner band as wide on all four sides, at the widths
+# the pictures drawn for that DPI have.
 #
 # Usage: dialog_scaling_test.sh NOCTEVA_SCR NOCTEVA_DLL WINDOW_PROBE_EXE DPI
 # With NOCTEVA_DIALOG_REFERENCE=FILE and DPI 96 it writes the client area's
@@ -35,6 +39,21 @@ px() { echo $(((2 * $1 * DPI + 1440) / 2880)); }
 BOX='r == 28 && g == 81 && b == 128'   # the mark's line
 BEIGE="$FACE_MARGIN"                    # a button's outer margin
 GREY='r == g && g == b'                 # the panel's gradient
+ASSETS="$(dirname "$0")/../../assets"
+# The inner bands of the Selected look (blue, greener than the face's
+# lavender-grey gradient ever is) and of the Normal look (its greys and
+# beiges, bluer than none of them).
+SELECTED_BAND='g >= r + 10'
+NORMAL_BAND='b < r'
+# A button's frame at DPI, "margin/border/band" on every side.
+case $DPI in
+  96) FRAME=1/1/2 ;;
+  120) FRAME=1/1/3 ;;
+  144) FRAME=1/2/3 ;;
+  168) FRAME=2/2/3 ;;
+  192) FRAME=2/2/4 ;;
+  *) FRAME=unknown ;;
+esac
 
 if [ "$DPI" = 96 ]; then
   e2e_begin
@@ -72,6 +91,16 @@ fi
 shot="$shots/dialog.png"
 cp "$shot" "$WINE_ENV_BUILD/logs/dialog/dialog-${DPI}dpi.png"
 
+# The frames of 設定 (Selected, it has the focus) and ｷｬﾝｾﾙ (Normal).
+want="top=$FRAME bottom=$FRAME left=$FRAME right=$FRAME"
+for button in "4860 設定 $SELECTED_BAND" "6060 ｷｬﾝｾﾙ $NORMAL_BAND"; do
+  read -r left name band <<<"$button"
+  expect_eq "$name: its frame is $FRAME pixels wide on every side at $DPI dpi" "$want" \
+    "$(frame_runs "$shot" $((CLIENT_X + $(px "$left"))) $((CLIENT_Y + $(px 3000))) \
+      $(($(px $((left + 1155))) - $(px "$left"))) $(($(px 3375) - $(px 3000))) \
+      "$FACE_BORDER" "$band")"
+done
+
 if [ "$DPI" = 96 ]; then
   # The lines the build writes (version, web address), left of the buttons.
   mask="rectangle 0,$(($(px 2880) - 2)) $(($(px 4860) - 1)),$(($(px 3120) + 18))"
@@ -94,9 +123,19 @@ expect_eq "the client area is 7440 x 3645 twips at $DPI dpi" "$(px 7440)x$(px 36
 PANEL_X=$((CLIENT_X + $(px 180)))
 PANEL_Y=$((CLIENT_Y + $(px 240)))
 
+# The window's place: the screen's size and the window's in twips, the
+# difference halved across and a third of it down (each truncated), and
+# that place in twips to the pixel it falls in.
+twips() { echo $(((2 * $1 * 1440 + DPI) / (2 * DPI))); }
+read -r screen_w screen_h <<<"$(identify -format '%w %h' "$shot")"
+place_x=$(((($(twips "$screen_w") - $(twips "$(kv width "$info")")) / 2) * DPI / 1440))
+place_y=$(((($(twips "$screen_h") - $(twips "$(kv height "$info")")) / 3) * DPI / 1440))
+expect_eq "the window is where its twips place it on the ${screen_w}x$screen_h screen" \
+  "$place_x $place_y" "$(kv left "$info") $(kv top "$info")"
+
 # The marks (なし filled): the box of the picture's size (12 pixels at 96 dpi,
-# so grown as the text is) at the mark's place, its line as thick on all
-# four sides, the square centred.
+# so grown as the text is) at the mark's place, every pixel the picture's
+# drawn for that size.
 size=$(($(px 600) - $(px 420)))
 for mark in "1140 なし filled" "840 音楽CD empty" "1440 MP3、WAV empty"; do
   read -r top label look <<<"$mark"
@@ -105,18 +144,11 @@ for mark in "1140 なし filled" "840 音楽CD empty" "1440 MP3、WAV empty"; do
   around="$((size + 10))x$((size + 10))+$((x - 5))+$((y - 5))"
   expect_eq "$label: the mark is ${size}x$size at its place" "$x $y $size $size" \
     "$(img_bbox "$shot" "$around" "$BOX")"
-  rows=$(row_counts "$shot" "${size}x${size}+$x+$y" "$BOX")
-  line=$(awk -v s="$size" '$2 == s { n++ } END { print n / 2 }' <<<"$rows")
-  columns=$(img_count "$shot" "${size}x1+$x+$((y + size / 2))" "$BOX")
-  expect_eq "$label: its line is as thick across as down" "$line" "$((columns / 2))"
-  if [ "$look" = filled ]; then
-    read -r bx by bw bh <<<"$(img_bbox "$shot" "${size}x${size}+$x+$y" "$MARK_BLUE")"
-    expect_eq "$label: the blue square is square and centred" "$bw $((bx - x)) $((by - y))" \
-      "$bh $((x + size - bx - bw)) $((y + size - by - bh))"
-  else
-    expect_eq "$label: the empty mark has no blue" 0 \
-      "$(img_count "$shot" "${size}x${size}+$x+$y" "$MARK_BLUE")"
-  fi
+  picture="$ASSETS/mark_${look}_$size.bmp"
+  convert "$shot" -crop "${size}x$size+$x+$y" +repage "$shots/mark-$look.png"
+  expect_eq "$label: every pixel is the picture's drawn ${size}x$size ($(basename "$picture"))" \
+    "0 of ${size}x$size" \
+    "$(img_diff_count "$picture" "$shots/mark-$look.png") of $(identify -format %wx%h "$picture")"
 done
 
 # The buttons: 設定 and ｷｬﾝｾﾙ at their places, of their sizes.

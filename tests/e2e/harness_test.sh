@@ -48,20 +48,107 @@ expect_eq "Windows sees one monitor, the primary, of the screen's size" \
   "monitor=0 left=0 top=0 right=1280 bottom=1024 primary=1 count=1" \
   "$(echo "$monitors" | grep '^monitor=\|^count=' | tr '\n' ' ' | sed 's/ $//')"
 
-# A server that waits for requests is not taken for one caught in a loop; a
-# process that only computes is (it stands in for such a server).
+# --- the detector of a wineserver caught in a loop ------------------------------
+# A server that waits for requests is not taken for one caught in a loop.
 if wineserver_spinning; then
   fail "the session's idle wineserver is not spinning"
 else
   pass "the session's idle wineserver is not spinning"
 fi
-server=$_wine_env_server_pid
-bash -c 'while :; do :; done' &
-_wine_env_server_pid=$!
-check "a process in a loop is spinning" wineserver_spinning
-kill "$_wine_env_server_pid"
-wait "$_wine_env_server_pid" 2>/dev/null
-_wine_env_server_pid=$server
+# Stand-ins for a server, each asked about in place of the session's: a loop
+# in user time and one in kernel time (1 MB reads of /dev/zero: the kernel
+# clears the buffer) are spinning; one that burns 10 ms of CPU of every 20,
+# half a CPU whatever the machine's load (a loaded one gives it less, never
+# more), is not. What each burnt while the detector looked (its user and
+# system time, read from /proc around the call) is measured too, so that a
+# stand-in is known to be what it stands for. A loaded machine may give a
+# loop less than a whole CPU for a second, so a loop is asked up to three
+# times; the half CPU up to three times until once it had at least 35 %
+# (so that a bar as low as 30 % would have taken it), and never seen spinning.
+burn_user() { exec bash -c 'while :; do :; done'; }
+burn_kernel() { exec dd if=/dev/zero of=/dev/null bs=1M 2>/dev/null; }
+burn_half() {
+  exec python3 -c '
+import sys, time
+open(sys.argv[1], "w").close()
+while True:
+    start = time.monotonic()
+    until = time.thread_time() + 0.010
+    while time.thread_time() < until:
+        pass
+    time.sleep(max(0.0, start + 0.020 - time.monotonic()))
+' "$1"
+}
+# cpu_times PID: "USER SYSTEM NANOSECONDS", its times in clock ticks and the clock.
+cpu_times() {
+  local fields
+  fields=$(sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null) || return 1
+  # shellcheck disable=SC2086  # the fields are words
+  set -- $fields
+  echo "${12} ${13} $(date +%s%N)"
+}
+# ask_stand_in: wineserver_spinning about $stand_in; sets spinning (1 or 0),
+# user and system (hundredths of a CPU over the call).
+ask_stand_in() {
+  local before after hz
+  hz=$(getconf CLK_TCK)
+  before=$(cpu_times "$stand_in")
+  spinning=0
+  _wine_env_server_pid=$stand_in wineserver_spinning && spinning=1
+  after=$(cpu_times "$stand_in")
+  read -r user system <<<"$(echo "$before $after" | awk -v hz="$hz" '
+    { ns = $6 - $3; printf "%d %d\n", ($4 - $1) * 1e11 / hz / ns, ($5 - $2) * 1e11 / hz / ns }')"
+}
+# name | burner | 1 when it must be seen spinning
+stand_ins=(
+  "a loop in user time|burn_user|1"
+  "a loop in kernel time|burn_kernel|1"
+  "half a CPU|burn_half|0"
+)
+for row in "${stand_ins[@]}"; do
+  IFS='|' read -r name burner want <<<"$row"
+  ready="$WINE_ENV_TMP/$burner.ready"
+  "$burner" "$ready" &
+  stand_in=$!
+  # A run cut short leaves it to the session's cleanup.
+  wine_env_track "$stand_in"
+  if [ "$burner" = burn_half ]; then
+    for _ in $(seq 100); do [ -e "$ready" ] && break; sleep 0.05; done
+  fi
+  seen=
+  for try in 1 2 3; do
+    ask_stand_in
+    seen+="${seen:+, }user $user % and system $system % of a CPU: $([ "$spinning" = 1 ] && echo spinning || echo not spinning)"
+    if [ "$want" = 1 ]; then
+      [ "$spinning" = 1 ] && break
+    else
+      [ "$spinning" = 1 ] || [ $((user + system)) -ge 35 ] && break
+    fi
+  done
+  kill "$stand_in"
+  wait "$stand_in" 2>/dev/null
+  wine_env_untrack "$stand_in"
+  case $burner in
+    burn_kernel)
+      # Its kernel time is what the detector must count.
+      if [ "$system" -ge $(((user + system) * 9 / 10)) ] && [ "$user" -lt 80 ]; then
+        pass "the kernel-time loop burns system time ($seen)"
+      else
+        fail "the kernel-time loop burns system time" "$seen"
+      fi ;;
+    burn_half)
+      if [ $((user + system)) -ge 35 ] && [ $((user + system)) -le 60 ]; then
+        pass "the half-CPU stand-in burns about half a CPU ($seen)"
+      else
+        fail "the half-CPU stand-in burns about half a CPU, at least 35 % once in three tries" "$seen"
+      fi ;;
+  esac
+  if [ "$spinning" = "$want" ]; then
+    pass "$name is $([ "$want" = 1 ] || echo "not ")spinning ($seen)"
+  else
+    fail "$name is $([ "$want" = 1 ] || echo "not ")spinning" "$seen"
+  fi
+done
 
 # --- a window found by its exact title, started under a .dll name ------------
 # The renderer is a program named .dll; Wine must run such a file as a program

@@ -5,7 +5,8 @@
 # Nocteva.dll is aware of the display scaling per monitor in the v2 form with
 # the older per-monitor and system forms behind it, and names no Windows 8 or
 # later in a supportedOS (Windows would then refuse it 16 bits per pixel);
-# Nocteva.scr is aware at least system-wide. Neither asks for an execution
+# Nocteva.scr is aware of it system-wide, and only so (dpiAware true and no
+# dpiAwareness), each read where and as Windows reads it. Neither asks for an execution
 # level, so that Windows keeps redirecting a settings file in a protected
 # folder to the user's own store.
 # Usage: manifest_check.sh PE_MANIFEST_EXE NOCTEVA_DLL NOCTEVA_SCR
@@ -18,26 +19,42 @@ HOST=$3
 # supportedOS ids of Windows 8, 8.1 and 10/11.
 WINDOWS_8_AND_LATER="4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38 1f676c76-80e1-4239-95bb-83d0f6d0da78 8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a"
 
-# What a manifest declares, as key=value lines (or wellformed=0).
+# What a manifest declares, as key=value lines (or wellformed=0). Windows
+# reads dpiAware (in the 2005 namespace) and dpiAwareness (2016) only as
+# children of application/windowsSettings (asm.v3): those are listed with
+# their text as it stands; one of either name anywhere else, or in another
+# namespace, is listed as stray, for Windows ignores it.
 manifest_facts() {
   python3 -c '
 import sys, xml.etree.ElementTree as tree
+ASM_V1 = "urn:schemas-microsoft-com:asm.v1"
+ASM_V3 = "urn:schemas-microsoft-com:asm.v3"
+SETTINGS = {"dpiAware": "http://schemas.microsoft.com/SMI/2005/WindowsSettings",
+            "dpiAwareness": "http://schemas.microsoft.com/SMI/2016/WindowsSettings"}
 try:
     root = tree.fromstring(sys.stdin.buffer.read())
 except tree.ParseError:
     print("wellformed=0"); sys.exit()
-def local(tag): return tag.rsplit("}", 1)[-1]
-found = {"dpiAware": [], "dpiAwareness": [], "supportedOS": [], "requestedExecutionLevel": []}
+def split(tag): return tuple(tag[1:].split("}", 1)) if tag.startswith("{") else ("", tag)
+found = {"dpiAware": [], "dpiAwareness": [], "stray": [], "supportedOS": [],
+         "requestedExecutionLevel": []}
+placed = set()
+for application in root.findall("{%s}application" % ASM_V3):
+    for settings in application.findall("{%s}windowsSettings" % ASM_V3):
+        for name, namespace in SETTINGS.items():
+            for element in settings.findall("{%s}%s" % (namespace, name)):
+                found[name].append(element.text or "")
+                placed.add(element)
 for element in root.iter():
-    name = local(element.tag)
-    if name in ("dpiAware", "dpiAwareness"):
-        found[name].append((element.text or "").strip())
+    namespace, name = split(element.tag)
+    if name in SETTINGS and element not in placed:
+        found["stray"].append("{%s}%s" % (namespace, name))
     elif name == "supportedOS":
         found[name].append(element.get("Id", "").strip("{}").lower())
     elif name == "requestedExecutionLevel":
         found[name].append(element.get("level", ""))
 print("wellformed=1")
-print("root=" + local(root.tag))
+print("root=" + root.tag)
 for key, values in found.items():
     print(key + "=" + "|".join(values))
 '
@@ -52,8 +69,10 @@ for program in "$RENDERER" "$HOST"; do
   expect_eq "$name: one manifest, resource type 24 id 1" "ids=1" "$ids"
   (cd "$dir" && wine_exec "$(basename "$PE_MANIFEST")" "$name" 1 >"$WINE_ENV_TMP/$name.manifest" 2>/dev/null)
   facts=$(manifest_facts <"$WINE_ENV_TMP/$name.manifest")
-  expect_eq "$name: the manifest is well-formed XML, an assembly" "1 assembly" \
-    "$(kv wellformed "$facts") $(kv root "$facts")"
+  expect_eq "$name: the manifest is well-formed XML, an assembly (asm.v1)" \
+    "1 {urn:schemas-microsoft-com:asm.v1}assembly" "$(kv wellformed "$facts") $(kv root "$facts")"
+  expect_eq "$name: no dpiAware or dpiAwareness where Windows does not read it" "" \
+    "$(kv stray "$facts")"
   expect_eq "$name: it asks for no execution level" "" "$(kv requestedExecutionLevel "$facts")"
   case $name in
     Nocteva.dll)
@@ -68,16 +87,12 @@ for program in "$RENDERER" "$HOST"; do
       expect_eq "$name: no supportedOS of Windows 8 or later" "" "${newer# }"
       ;;
     Nocteva.scr)
-      # At least system-wide: dpiAware true (or per monitor), or a
-      # dpiAwareness whose first form is system or per monitor.
-      aware=$(kv dpiAware "$facts" | tr '[:upper:]' '[:lower:]')
-      awareness=$(kv dpiAwareness "$facts" | cut -d, -f1 | tr -d ' ' | tr '[:upper:]' '[:lower:]')
-      case "$aware/$awareness" in
-        true/* | true/pm/* | "per monitor/"* | */system | */permonitor | */permonitorv2)
-          pass "$name: aware of the display scaling at least system-wide ($aware${awareness:+, $awareness})" ;;
-        *) fail "$name: aware of the display scaling at least system-wide" \
-             "dpiAware '$aware', dpiAwareness '$awareness'" ;;
-      esac
+      # System-wide, not per monitor: the dialog is laid out at the system's
+      # scaling once, and nothing in it rescales on a monitor of another.
+      expect_eq "$name: aware of the display scaling system-wide (dpiAware true)" "true" \
+        "$(kv dpiAware "$facts")"
+      expect_eq "$name: no dpiAwareness, which would take the place of dpiAware" "" \
+        "$(kv dpiAwareness "$facts")"
       ;;
   esac
 done

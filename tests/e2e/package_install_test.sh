@@ -15,7 +15,10 @@
 # (with /CurrentUser and without), once in a folder whose path holds a blank
 # and Japanese characters (a user named "山田 太郎", under the Japanese
 # locale).
+# The uninstaller's icon is nocteva.ico, image for image, and the list of
+# programs and the shortcut show Nocteva.scr's, which is the same.
 # Usage: package_install_test.sh SETUP_EXE VERSION PUBLISHER URL NOCTEVA_SCR NOCTEVA_DLL WINDOW_PROBE_EXE
+#          NOCTEVA_ICO PE_RESOURCES_EXE
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/package_lib.sh"
@@ -26,6 +29,8 @@ URL=$4
 HOST=$5
 RENDERER=$6
 PROBE=$7
+ICO=$8
+READER=$9
 
 ENGLISH_SHORTCUT="Nocteva settings"
 JAPANESE_SHORTCUT="Nocteva の設定"
@@ -114,12 +119,20 @@ for row in "${cases[@]}"; do
     check "$name: the shortcut starts in the install folder" lnk_has_counted "$lnk" "$win"
     check "$name: the shortcut's description is '$description'" \
       lnk_has_counted "$lnk" "$description"
+    check "$name: the shortcut's icon is the installed Nocteva.scr's" \
+      lnk_has_counted "$lnk" "$win\\Nocteva.scr"
   else
     fail "$name: the Start-menu shortcut \"$shortcut\" exists" \
       "the Start menu holds: $(ls -- "$(dirname "$lnk")" 2>&1 | tr '\n' ';')"
   fi
   check "$name: there is no shortcut \"$other_shortcut\"" \
     test ! -e "$(start_menu_shortcut "$other_shortcut")"
+
+  reader=$(wine_folder "$READER" "$ICO")
+  expect_eq "$name: the uninstaller's icon holds exactly the images of nocteva.ico" same=1 \
+    "$( (cd "$reader" && wine_exec "$(basename "$READER")" icon "$win\\uninstall.exe" \
+      "$(wine_exec winepath -w "$reader/$(basename "$ICO")" | tr -d '\r')") 2>/dev/null |
+      tr -d '\r' | grep '^same=')"
 
   run_installed "$dir" "$name"
 

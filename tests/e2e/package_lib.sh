@@ -12,7 +12,11 @@
 #                              and LC_ALL when LOCALE is given) until prefix_end.
 #                              With win64 a 64-bit prefix (64-bit Windows, with
 #                              SysWOW64), made afresh for the case (about 25 s;
-#                              1.3 GB, not kept)
+#                              1.3 GB, not kept). With PACKAGE_DPI set, the
+#                              copy's display scaling (LogPixels of HKCU\Control
+#                              Panel\Desktop) is PACKAGE_DPI dots per inch before
+#                              its first program starts (for a session whose
+#                              display is scaled to it, e2e_begin_scaled)
 #   prefix_end                 ends every process of the private prefix, its
 #                              server, removes the copy and returns to the
 #                              session's prefix and LANG
@@ -63,6 +67,15 @@
 #   press_line LINE            the pointer to the middle of that child, a
 #                              moment's rest, the left button down about
 #                              100 ms, up
+#   expect_page_fits HWND NAME every text of the page's visible controls fits
+#                              its control (window_probe fit): one check,
+#                              failing with the texts that do not fit
+#   expect_side_picture HWND NAME SHOT PICTURE...  the page's picture control
+#                              shows, in the screenshot SHOT (taken again
+#                              into that file until it does, 5 s), the first of the
+#                              PICTUREs (smallest first) that fills it, at its
+#                              own size, centred and cut to the control, pixel
+#                              for pixel (nothing stretched)
 
 PACKAGE_UNINSTALL_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Nocteva'
 # The machine's uninstall key as a 32-bit program writes it (on 64-bit
@@ -147,6 +160,11 @@ prefix_begin() {
   else
     cp -a "$pristine" "$_package_prefix" || return 1
     rm -f "$_package_prefix/.nocteva-package-ready"
+    if [ -n "${PACKAGE_DPI:-}" ]; then
+      # After the section's line and its time stamp.
+      sed -i "/^\[Control Panel\\\\\\\\Desktop\] /{n;a \"LogPixels\"=dword:$(printf %08x "$PACKAGE_DPI")
+}" "$_package_prefix/user.reg" || return 1
+    fi
   fi
   if [ -n "${1:-}" ]; then
     export LANG=$1
@@ -393,4 +411,63 @@ run_installed() {
     wine_stop "$HOST_PID"
   fi
   check "$name: no renderer process is left" wait_no_renderer
+}
+
+expect_page_fits() {
+  local hwnd=$1 name=$2 report bad
+  report=$(probe fit "hwnd=$hwnd" | tr -d '\r')
+  if [ "$(kv measured "$report")" != 1 ] || ! grep -q ' kind=\(label\|button\|check\)' <<<"$report"; then
+    fail "$name: every text fits its control" "the controls could not be measured"
+    return 1
+  fi
+  bad=$(grep '^control=.* fits=0 ' <<<"$report" |
+    sed 's/^control=[^ ]* class=\([^ ]*\) kind=[^ ]* width=\([^ ]*\) .* room=\([^ ]*\) extent=\([^ ]*\) needed=\([^ ]*\) .* title=/\1 (room \3, text \4 x \5): /')
+  if [ -z "$bad" ]; then
+    pass "$name: every text fits its control"
+  else
+    local lines=()
+    mapfile -t lines <<<"$bad"
+    fail "$name: every text fits its control" "${lines[@]}"
+  fi
+}
+
+expect_side_picture() {
+  local hwnd=$1 name=$2 shot=$3 geom cw ch pw ph picture size
+  shift 3
+  if ! geom=$(setup_picture_geom "$hwnd"); then
+    fail "$name: the page shows its picture" "no visible bitmap control"
+    return 1
+  fi
+  IFS='x+' read -r cw ch _ _ <<<"$geom"
+  for picture in "$@"; do
+    size=$(img_size "$picture")
+    pw=${size%x*} ph=${size#*x}
+    [ "$pw" -ge "$cw" ] && [ "$ph" -ge "$ch" ] && break
+  done
+  if [ "$pw" -lt "$cw" ] || [ "$ph" -lt "$ch" ]; then
+    fail "$name: a picture fills the ${cw}x$ch control" "the largest is ${pw}x$ph"
+    return 1
+  fi
+  # Centred as the control centres it: the picture's middle on the
+  # control's, each halved on its own (as Wine does) or their difference
+  # halved; the fewer differing pixels of the two.
+  # The page may still be drawing it: screenshots until it shows (5 s).
+  local cut least=-1 n deadline=$(($(date +%s%N) + 5000000000)) c=0
+  for cut in "$((pw / 2 - cw / 2))+$((ph / 2 - ch / 2))" "$(((pw - cw) / 2))+$(((ph - ch) / 2))"; do
+    c=$((c + 1))
+    convert "$picture" -crop "${cw}x${ch}+$cut" +repage "$WINE_ENV_TMP/picture-cut-$c.png"
+  done
+  while :; do
+    convert "$shot" -crop "$geom" +repage "$WINE_ENV_TMP/picture-shown.png"
+    for c in 1 2; do
+      n=$(img_diff_count "$WINE_ENV_TMP/picture-cut-$c.png" "$WINE_ENV_TMP/picture-shown.png")
+      { [ "$least" -lt 0 ] || [ "$n" -lt "$least" ]; } && least=$n
+    done
+    [ "$least" = 0 ] || [ "$(date +%s%N)" -ge "$deadline" ] && break
+    least=-1
+    sleep 0.2
+    x_screenshot "$shot"
+  done
+  expect_eq "$name: the ${cw}x$ch picture control shows $(basename "$picture") (${pw}x$ph) unstretched" \
+    0 "$least"
 }

@@ -17,13 +17,17 @@
 # the installer ends too, with its exit code. The pages are read through
 # window_probe's child
 # texts, in English under an English locale and in Japanese under the
-# Japanese one.
-# Usage: package_pages_test.sh SETUP_EXE WINDOW_PROBE_EXE
+# Japanese one. On every page each text fits its control in the control's
+# own font (window_probe fit; the Japanese Install button did not), and the
+# Welcome and Finish pages show the net drawn for 100 %, pixel for pixel.
+# Usage: package_pages_test.sh SETUP_EXE WINDOW_PROBE_EXE PICTURE_100 PICTURE_150 PICTURE_200
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/package_lib.sh"
 SETUP=$1
 PROBE=$2
+shift 2
+PICTURES=("$@")
 
 ENGLISH_USERS="Choose Users|Install just for me|Install for anyone using this computer"
 JAPANESE_USERS="ユーザーの選択|自分にのみインストール|このコンピューターを使用する全員にインストール"
@@ -49,6 +53,7 @@ next_page() {
   fi
   if wait_setup_text "$1" "$4" 30; then
     pass "$3: Return leads to the page '$4'"
+    expect_page_fits "$1" "$3, $4"
   else
     fail "$3: Return leads to the page '$4'" "$(setup_children "$1" | grep ' visible=1 ' | sed 's/.* title=//')"
     return 1
@@ -88,6 +93,9 @@ pages_case() {
   fi
   pass "$name: the installer's window '$caption' comes up"
   hwnd=$(kv hwnd "$info")
+  info=$(probe find "hwnd=$hwnd")
+  echo "       $name: window $(kv width "$info")x$(kv height "$info")," \
+    "dpi $(kv window_dpi "$(probe dpi "hwnd=$hwnd")")"
 
   if wait_setup_text "$hwnd" "$welcome" 10; then
     pass "$name: the first page is the Welcome page '$welcome'"
@@ -114,9 +122,11 @@ pages_case() {
       $((area / 20)) "$(img_count "$shot" "$geom" "$NET_BLUE")"
     expect_eq "$name: no pixel of the picture has red in it" 0 \
       "$(img_count "$shot" "$geom" "$SOME_RED")"
+    expect_side_picture "$hwnd" "$name, Welcome" "$shot" "${PICTURES[@]}"
   else
     fail "$name: the Welcome page shows a picture" "no visible bitmap control"
   fi
+  expect_page_fits "$hwnd" "$name, Welcome"
 
   wait_foreground "$caption" || fail "$name: the installer is in the foreground"
   next_page "$hwnd" "$xid" "$name" "$users" || return 1
@@ -138,6 +148,9 @@ pages_case() {
     return 1
   fi
   pass "$name: the Finish page offers '$offer'"
+  shot="$WINE_ENV_TMP/finish-$name.png"
+  x_screenshot "$shot"
+  expect_side_picture "$hwnd" "$name, Finish" "$shot" "${PICTURES[@]}"
   expect_eq "$name: the offer is a check box" Button "$(field class "$line")"
   expect_eq "$name: its box starts clear" 0 "$(field checked "$line")"
   press_line "$line" || fail "$name: xdotool could click the box"

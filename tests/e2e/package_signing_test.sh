@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
 # Signing a release, with a certificate and key that the test makes for
 # itself (openssl: a self-signed RSA code-signing certificate, and one for
-# a timestamp server of its own on 127.0.0.1, timestamp_server.py). In a
-# clone of the commit (HEAD; changes not committed are not in it, as with
-# tools/check-reproducible.sh), bash tools/package.sh with NOCTEVA_SIGN_CERT,
-# NOCTEVA_SIGN_KEY and NOCTEVA_SIGN_TIMESTAMP_URL:
+# a timestamp server of its own on 127.0.0.1, timestamp_server.py). What is
+# built is the working tree as it stands, changes not committed and new
+# files included: a clone of HEAD takes its files and commits them, dated as
+# HEAD (nothing is written into this repository). In that clone, bash
+# tools/package.sh with NOCTEVA_SIGN_CERT, NOCTEVA_SIGN_KEY and
+# NOCTEVA_SIGN_TIMESTAMP_URL:
 # - the installer, both programs in the archive, and, once the installer has
 #   installed them under Wine, both programs and the uninstaller on disk
 #   each verify with osslsigncode against that certificate: SHA-256,
 #   signed by the test's publisher, with the program's name, timestamped
-#   by the test's server; the installed programs still carry the source
-#   date, and the signed uninstaller removes them;
+#   by the test's server;
+# - the signed programs keep the source date, as packed (the build's staged
+#   files, to the second) and as installed (to 2 s), and the signed
+#   uninstaller removes them;
 # - the key's text is nowhere in what the build prints;
 # - with the key but no certificate nothing is built, and it says why.
 # Then bash tools/package.sh again in that clone without the variables: its
 # Nocteva.scr, Nocteva.dll, archive and installer are byte for byte those
-# that tools/check-reproducible.sh (run here) builds from the commit.
+# that tools/check-reproducible.sh (the clone's, run on its commit) builds.
 # Usage: package_signing_test.sh VERSION WINDOW_PROBE_EXE
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -33,11 +37,11 @@ if [ "$(wine_major)" -ge 10 ]; then
   e2e_skip "the release build's tools are not in the Wine 10 chroot; Wine 8's tier builds, signs and installs the release"
 fi
 
-commit=$(git -C "$ROOT" rev-parse --verify HEAD)
-commit_time=$(git -C "$ROOT" log -1 --format=%ct "$commit")
+head=$(git -C "$ROOT" rev-parse --verify HEAD)
+commit_time=$(git -C "$ROOT" log -1 --format=%ct "$head")
 work=$(mktemp -d "${TMPDIR:-/tmp}/nocteva-signing.XXXXXX")
 keys="$work/keys"
-clone="$work/clone of the commit"
+clone="$work/clone of the working tree"
 tsa_pid=
 
 finish_signing() {
@@ -103,6 +107,27 @@ tree_sums() {
   done | sort
 }
 
+# clone_working_tree: $clone, a clone of HEAD whose files are the working
+# tree's (every tracked file that is there, and every new one that is not
+# ignored), committed on top of HEAD with HEAD's date when they differ from
+# it; the commit built in $commit.
+clone_working_tree() {
+  git clone --quiet --no-checkout -- "$ROOT" "$clone" &&
+    git -C "$clone" -c advice.detachedHead=false checkout --quiet --detach "$head" &&
+    git -C "$clone" ls-files -z | (cd "$clone" && xargs -0 rm -f --) &&
+    (cd "$ROOT" && git ls-files -z --cached --others --exclude-standard |
+      while IFS= read -r -d '' f; do
+        if [ -e "$f" ] || [ -L "$f" ]; then printf '%s\0' "$f"; fi
+      done | tar --null -T - -cf -) | tar -C "$clone" -xf - &&
+    git -C "$clone" add -A || return 1
+  if [ -n "$(git -C "$clone" status --porcelain)" ]; then
+    GIT_AUTHOR_DATE="@$commit_time +0000" GIT_COMMITTER_DATE="@$commit_time +0000" \
+      git -C "$clone" -c user.name="Nocteva signing test" -c user.email=signing-test@invalid \
+      commit --quiet --no-verify -m "The working tree on $head" || return 1
+  fi
+  commit=$(git -C "$clone" rev-parse --verify HEAD)
+}
+
 package_begin
 trap 'finish_signing; prefix_end; wine_env_cleanup' EXIT
 trap 'finish_signing; prefix_end; wine_env_cleanup; trap - EXIT; exit 130' INT
@@ -151,11 +176,10 @@ for _ in $(seq 100); do
 done
 tsa_url="http://127.0.0.1:$(cat "$work/tsa-port" 2>/dev/null)/"
 
-if git clone --quiet --no-checkout -- "$ROOT" "$clone" &&
-   git -C "$clone" -c advice.detachedHead=false checkout --quiet --detach "$commit"; then
-  pass "a clone of $commit"
+if clone_working_tree; then
+  pass "a clone of the working tree: $commit$([ "$commit" = "$head" ] && echo ", HEAD" || echo " on HEAD $head")"
 else
-  fail "a clone of $commit"
+  fail "a clone of the working tree on $head"
   signing_finish
 fi
 
@@ -176,6 +200,13 @@ if python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.
 else
   fail "the archive unpacks" "$zip"
 fi
+# Signed in place, the programs keep the source date they were staged with,
+# which the installer gives them as it installs them.
+stage="$clone/build/win32/packaging/stage/Nocteva-$version"
+for f in Nocteva.scr Nocteva.dll; do
+  expect_eq "the packed $f, signed, still carries the source date" "$commit_time" \
+    "$(stat -c %Y -- "$stage/$f" 2>/dev/null)"
+done
 expect_eq "SHA256SUMS lists the signed packages" \
   "$(cd "$clone/build/dist" && sha256sum -- "Nocteva-$version-setup.exe" "Nocteva-$version.zip")" \
   "$(cat "$clone/build/dist/SHA256SUMS" 2>/dev/null)"
@@ -221,7 +252,7 @@ package -u NOCTEVA_SIGN_CERT -u NOCTEVA_SIGN_KEY -u NOCTEVA_SIGN_TIMESTAMP_URL
 expect_eq "the unsigned release builds in the same clone" 0 "$PACKAGE_EXIT_CODE"
 check "it says it is unsigned" grep -q '^unsigned ' "$PACKAGE_LOG"
 reproducible_log="$work/check-reproducible.log"
-if bash "$ROOT/tools/check-reproducible.sh" "$commit" >"$reproducible_log" 2>&1; then
+if bash "$clone/tools/check-reproducible.sh" "$commit" >"$reproducible_log" 2>&1; then
   pass "tools/check-reproducible.sh passes for $commit"
 else
   fail "tools/check-reproducible.sh passes for $commit" "$(tail -n 5 "$reproducible_log")"

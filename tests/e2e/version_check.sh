@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # The version information of the deliverables, read back from the built
-# programs as Windows reads it (probe/pe_version.cpp, under Wine): each
-# lists an English block and a Japanese one (0409 and 0411, Unicode), and
+# programs as Windows reads it (probe/pe_resources.cpp, under Wine): each
+# holds an English block and a Japanese one (0409 and 0411, Unicode), and
 # each block holds the product's name "Nocteva", the copyright line
 # "Copyright (C) 2027 " and the publisher, the publisher as company, the
 # version, the file's own name, and a description of what the file is in
 # the block's language.
-# Usage: version_check.sh PE_VERSION_EXE NOCTEVA_DLL NOCTEVA_SCR VERSION PUBLISHER
+# Usage: version_check.sh PE_RESOURCES_EXE NOCTEVA_DLL NOCTEVA_SCR VERSION PUBLISHER
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
-PE_VERSION=$1
+PE_RESOURCES=$1
 RENDERER=$2
 HOST=$3
 VERSION=$4
@@ -23,14 +23,15 @@ declare -A DESCRIPTION=(
 )
 
 e2e_begin
-dir=$(wine_folder "$PE_VERSION" "$RENDERER" "$HOST") || { fail "the programs are copied"; e2e_finish; }
+dir=$(wine_folder "$PE_RESOURCES" "$RENDERER" "$HOST") || { fail "the programs are copied"; e2e_finish; }
 for program in "$RENDERER" "$HOST"; do
   name=$(basename "$program")
-  if ! info=$(cd "$dir" && wine_exec "$(basename "$PE_VERSION")" "$name" 2>/dev/null | tr -d '\r'); then
+  if ! info=$(cd "$dir" && wine_exec "$(basename "$PE_RESOURCES")" version "$name" 2>/dev/null | tr -d '\r'); then
     fail "$name: has version information" "$info"
     continue
   fi
-  expect_eq "$name: an English and a Japanese block" "0409:04b0 0411:04b0" "$(kv translations "$info")"
+  expect_eq "$name: an English and a Japanese block" "040904b0 041104b0" \
+    "$(sed -n 's/^block=//p' <<<"$info" | paste -sd' ')"
   for block in 040904b0 041104b0; do
     field() { kv "$block.$1" "$info"; }
     expect_eq "$name $block: ProductName" Nocteva "$(field ProductName)"

@@ -205,11 +205,11 @@ BOOL WINAPI GetMonitorInfoRecorded(HMONITOR monitor, LPMONITORINFO info) {
 
 constexpr char kSwapControl[] = "WGL_EXT_swap_control";
 
-// `list` without the whole name WGL_EXT_swap_control, kept until the next call.
-const char* WithoutSwapControl(const char* list, std::string* kept) {
-  if (!list) return list;
+// `list` without the whole name WGL_EXT_swap_control, and with it at its end
+// when `listed`; kept until the next call.
+const char* WithSwapControlIf(bool listed, const char* list, std::string* kept) {
   kept->clear();
-  const char* at = list;
+  const char* at = list ? list : "";
   while (*at) {
     const char* end = std::strchr(at, ' ');
     if (!end) end = at + std::strlen(at);
@@ -220,7 +220,37 @@ const char* WithoutSwapControl(const char* list, std::string* kept) {
     }
     at = *end ? end + 1 : end;
   }
+  if (listed) kept->append(kept->empty() ? "" : " ").append(kSwapControl);
   return kept->c_str();
+}
+
+// The places a driver lists its WGL extensions in.
+enum class ExtensionList { kWglArb, kWglExt, kGl };
+
+// What the stand-in driver answers for one list: the real answer, or the
+// real list with the extension in it or out of it as the record asks.
+const char* ListAnswer(ExtensionList place, const char* real, std::string* kept) {
+  switch (record.swapControl) {
+    case SwapControl::kAsTheDriver:
+    case SwapControl::kNoFunction:
+      return real;
+    case SwapControl::kNotListed:
+      return real ? WithSwapControlIf(false, real, kept) : real;
+    case SwapControl::kOnlyExtString:
+      return WithSwapControlIf(place == ExtensionList::kWglExt, real, kept);
+    case SwapControl::kOnlyGlExtensions:
+      return WithSwapControlIf(place == ExtensionList::kGl, real, kept);
+  }
+  return real;
+}
+
+// Whether the stand-in driver has the function that reads the list.
+bool HasListFunction(ExtensionList place) {
+  switch (record.swapControl) {
+    case SwapControl::kOnlyExtString: return place != ExtensionList::kWglArb;
+    case SwapControl::kOnlyGlExtensions: return false;
+    default: return true;
+  }
 }
 
 using ExtensionsArb = const char*(WINAPI*)(HDC);
@@ -232,16 +262,13 @@ SwapIntervalExt realSwapInterval = nullptr;
 
 const char* WINAPI ExtensionsArbRecorded(HDC dc) {
   static std::string kept;
-  const char* list = realExtensionsArb(dc);
-  return record.swapControl == SwapControl::kNotListed ? WithoutSwapControl(list, &kept)
-                                                       : list;
+  return ListAnswer(ExtensionList::kWglArb, realExtensionsArb(dc), &kept);
 }
 
 const char* WINAPI ExtensionsExtRecorded() {
   static std::string kept;
-  const char* list = realExtensionsExt();
-  return record.swapControl == SwapControl::kNotListed ? WithoutSwapControl(list, &kept)
-                                                       : list;
+  return ListAnswer(ExtensionList::kWglExt, realExtensionsExt ? realExtensionsExt() : nullptr,
+                    &kept);
 }
 
 BOOL WINAPI SwapIntervalRecorded(int interval) {
@@ -256,19 +283,24 @@ To FunctionCast(From function) {
   return reinterpret_cast<To>(reinterpret_cast<void (*)()>(function));
 }
 
-// The extension functions, each handed out as a recording stand-in.
+// The extension functions, each handed out as a recording stand-in (the EXT
+// list's also where the real driver has none, when the record lists the
+// extension there), or not at all where the stand-in driver has none.
 PROC WINAPI GetProcAddressRecorded(LPCSTR name) {
   Log("wglGetProcAddress(%s)", name);
   PROC real = ::wglGetProcAddress(name);
-  if (!real) return nullptr;
   if (std::strcmp(name, "wglGetExtensionsStringARB") == 0) {
+    if (!real || !HasListFunction(ExtensionList::kWglArb)) return nullptr;
     realExtensionsArb = FunctionCast<ExtensionsArb>(real);
     return FunctionCast<PROC>(&ExtensionsArbRecorded);
   }
   if (std::strcmp(name, "wglGetExtensionsStringEXT") == 0) {
+    if (!HasListFunction(ExtensionList::kWglExt)) return nullptr;
+    if (!real && record.swapControl != SwapControl::kOnlyExtString) return nullptr;
     realExtensionsExt = FunctionCast<ExtensionsExt>(real);
     return FunctionCast<PROC>(&ExtensionsExtRecorded);
   }
+  if (!real) return nullptr;
   if (std::strcmp(name, "wglSwapIntervalEXT") == 0) {
     if (record.swapControl == SwapControl::kNoFunction) return nullptr;
     realSwapInterval = FunctionCast<SwapIntervalExt>(real);
@@ -281,9 +313,9 @@ const unsigned char* WINAPI GetStringRecorded(unsigned int name) {
   static std::string kept;
   if (name == GL_EXTENSIONS) Log("glGetString(GL_EXTENSIONS)");
   const GLubyte* answer = ::glGetString(name);
-  if (name != GL_EXTENSIONS || record.swapControl != SwapControl::kNotListed) return answer;
+  if (name != GL_EXTENSIONS) return answer;
   return reinterpret_cast<const unsigned char*>(
-      WithoutSwapControl(reinterpret_cast<const char*>(answer), &kept));
+      ListAnswer(ExtensionList::kGl, reinterpret_cast<const char*>(answer), &kept));
 }
 
 }  // namespace

@@ -28,11 +28,16 @@ enum class FailingStep {
   kCreateCover,         // every CreateWindowExA of class "NoctevaCover"
 };
 
-// What the driver offers of the swap-interval extension WGL_EXT_swap_control.
+// What the driver offers of the swap-interval extension WGL_EXT_swap_control,
+// and where it lists it: a driver may list its WGL extensions through
+// wglGetExtensionsStringARB, through wglGetExtensionsStringEXT only, or (an
+// older one, with neither function) among the context's GL_EXTENSIONS.
 enum class SwapControl {
-  kAsTheDriver,  // its own answers, passed through
-  kNotListed,    // left out of every extension string (WGL and GL)
-  kNoFunction,   // listed, but wglGetProcAddress finds no wglSwapIntervalEXT
+  kAsTheDriver,         // its own answers, passed through
+  kNotListed,           // left out of every extension string (WGL and GL)
+  kNoFunction,          // listed, but wglGetProcAddress finds no wglSwapIntervalEXT
+  kOnlyExtString,       // no wglGetExtensionsStringARB; listed by the EXT one only
+  kOnlyGlExtensions,    // no wglGetExtensionsString* at all; listed in GL_EXTENSIONS only
 };
 
 struct MessageBoxCall {

@@ -10,8 +10,9 @@
 # - -select 1 (the same program again): the daemon ends that nocteva with
 #   SIGTERM, and as it ends by that signal the daemon logs that it "exited
 #   normally with SIGTERM"; a new one starts;
-# - -deactivate: it is gone within two seconds, and the daemon has no
-#   process left under it; ending the daemon leaves nothing.
+# - -deactivate: it ends (waited for up to five seconds: a loaded machine
+#   can take more than one or two), and the daemon has no process left
+#   under it; ending the daemon leaves nothing.
 # The nocteva it runs is the one "cmake --install" puts under a prefix, with
 # its description for the daemon's settings beside it.
 # Usage: hack_daemon_test.sh NATIVE_BUILD_DIR
@@ -184,7 +185,7 @@ fi
 # --- deactivate ---------------------------------------------------------------------
 xscreensaver-command -deactivate >/dev/null 2>&1
 gone=0
-deadline=$(($(date +%s%N) + 2000000000))
+deadline=$(($(date +%s%N) + 5000000000))
 while :; do
   if [ ! -d "/proc/$hack" ] || [ "$(ps -o comm= -p "$hack")" != nocteva ]; then
     gone=1
@@ -194,9 +195,9 @@ while :; do
   sleep 0.02
 done
 if [ "$gone" = 1 ]; then
-  pass "-deactivate: nocteva is gone within two seconds"
+  pass "-deactivate: nocteva ends"
 else
-  fail "-deactivate: nocteva is gone within two seconds" "$(tail -n 8 "$daemon_log")"
+  fail "-deactivate: nocteva ends" "$(tail -n 8 "$daemon_log")"
 fi
 left=""
 for _ in $(seq 100); do

@@ -84,6 +84,15 @@
 //                               owner=HWND title=TEXT", then count=N and
 //                               foreground=HWND (the foreground window, of
 //                               whatever process)
+//   fit TITLE                   every visible control of the window, at
+//                               every level, with its text measured in its
+//                               own font on its own DC, inside the program
+//                               that owns it: one "control=HWND class=C
+//                               kind=K width=W height=H room=R extent=E
+//                               needed=N fits=0|1 font=FACE,HEIGHT
+//                               title=TEXT" line each (the client size, the
+//                               width the text may take and the size it
+//                               takes; fit_hook.cpp), then measured=1
 //   limited PROGRAM [ARG...]    runs PROGRAM as Windows runs an
 //                               administrator's program before it is given
 //                               the rights that UAC holds back: with this
@@ -162,6 +171,8 @@
 #include <string>
 #include <vector>
 
+#include "fit_report.h"
+
 namespace {
 
 void Print(const char* key, const char* value) {
@@ -194,7 +205,7 @@ int Usage() {
                "post TITLE MSG WP LP | cursor | screen | wave | tone MS | "
                "window TITLE [opts] | children TITLE | msgbox TITLE | codepage | foreground | "
                "processes | count TITLE | monitors | modes | reset-mode | dpi TITLE | windows PID | "
-               "limited PROGRAM [ARG...] | window-text TITLE | "
+               "fit TITLE | limited PROGRAM [ARG...] | window-text TITLE | "
                "text-extent FACE CHARSET HEIGHT UNDERLINE TEXT [WINDOW] | "
                "text-ink FACE CHARSET HEIGHT UNDERLINE TEXT [COLOUR GROUND]\n");
   return 2;
@@ -1152,6 +1163,9 @@ int main(int argc, char** argv) {
     long long processId = 0;
     if (!ParseNumber(argv[2], &processId)) return Usage();
     status = Windows(processId);
+  } else if (command == "fit" && argc == 3) {
+    HWND window = FindOrReport(argv[2]);
+    status = window ? FitCommand(window) : 1;
   } else if (command == "limited" && argc >= 3) {
     status = Limited(argc - 2, argv + 2);
   } else if (command == "window" && argc >= 3) {

@@ -72,6 +72,62 @@ TEST(ButtonPictures, SixStatePicturesAre64By25In24Bits) {
   EXPECT_EQ(Load("button_highlight.bmp").bytes, Load("button_highlightselect.bmp").bytes);
 }
 
+// The six pictures drawn for scaled screens: 24-bit, two frames and 8
+// pixels wide, 375 twips high; through the middle of each side, from the
+// edge in, the beige margin, the border and the inner band, as wide on
+// every side, and the face tone inside the frame.
+TEST(ButtonPictures, ScaledPicturesHaveTheirFrameAsWideOnEverySide) {
+  const std::vector<int> beige{236, 233, 216};
+  const std::vector<int> face{243, 243, 238};
+  const struct {
+    int dpi, width, height, frame;
+    int margin, border, pressedMargin;
+  } sets[] = {
+      {120, 18, 31, 5, 1, 1, 2},
+      {144, 20, 38, 6, 1, 2, 3},
+      {168, 22, 44, 7, 2, 2, 4},
+      {192, 24, 50, 8, 2, 2, 4},
+  };
+  const struct {
+    const char* look;
+    std::vector<int> border;
+  } looks[] = {
+      {"normal", {0, 60, 116}},   {"highlight", {0, 60, 116}}, {"highlightselect", {0, 60, 116}},
+      {"selected", {0, 60, 116}}, {"pressed", {0, 60, 116}},   {"disable", {201, 199, 186}},
+  };
+  for (const auto& set : sets) {
+    for (const auto& look : looks) {
+      const std::string name =
+          std::string("button_") + look.look + "_" + std::to_string(set.dpi) + ".bmp";
+      const Bmp bmp = Load(name);
+      ASSERT_EQ(bmp.width, set.width) << name;
+      ASSERT_EQ(bmp.height, set.height) << name;
+      EXPECT_EQ(bmp.bits, 24) << name;
+      const int margin = std::string(look.look) == "pressed" ? set.pressedMargin : set.margin;
+      const int midX = set.width / 2, midY = set.height / 2;
+      for (int depth = 0; depth < set.frame; ++depth) {
+        // Top, bottom, left and right, each `depth` pixels in.
+        const std::vector<int> at[4] = {bmp.At(midX, depth), bmp.At(midX, set.height - 1 - depth),
+                                        bmp.At(depth, midY), bmp.At(set.width - 1 - depth, midY)};
+        for (int side = 0; side < 4; ++side) {
+          if (depth < margin) {
+            EXPECT_EQ(at[side], beige) << name << " side " << side << " depth " << depth;
+          } else if (depth < margin + set.border) {
+            EXPECT_EQ(at[side], look.border) << name << " side " << side << " depth " << depth;
+          } else {
+            EXPECT_NE(at[side], beige) << name << " side " << side << " depth " << depth;
+            EXPECT_NE(at[side], look.border) << name << " side " << side << " depth " << depth;
+          }
+        }
+      }
+      EXPECT_EQ(bmp.At(set.frame, midY), face) << name;
+    }
+    const std::string n = std::to_string(set.dpi);
+    EXPECT_EQ(Load("button_highlight_" + n + ".bmp").bytes,
+              Load("button_highlightselect_" + n + ".bmp").bytes);
+  }
+}
+
 TEST(ButtonPictures, MarksAreAnEmptyAndAFilledBox) {
   const Bmp empty = Load("mark_empty.bmp");
   const Bmp filled = Load("mark_filled.bmp");
@@ -128,12 +184,17 @@ TEST(ButtonPictures, CommittedFilesAreWhatTheGeneratorDraws) {
   const std::string command = "mkdir -p '" + out + "' && python3 '" + kAssets +
                               "/make_button_pictures.py' '" + out + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  for (const char* name :
-       {"button_normal.bmp", "button_highlight.bmp", "button_highlightselect.bmp",
-        "button_selected.bmp", "button_pressed.bmp", "button_disable.bmp", "mark_empty.bmp",
-        "mark_filled.bmp", "mark_empty_15.bmp", "mark_filled_15.bmp", "mark_empty_18.bmp",
-        "mark_filled_18.bmp", "mark_empty_21.bmp", "mark_filled_21.bmp",
-        "mark_empty_24.bmp", "mark_filled_24.bmp"}) {
+  std::vector<std::string> names = {
+      "mark_empty.bmp",     "mark_filled.bmp",    "mark_empty_15.bmp", "mark_filled_15.bmp",
+      "mark_empty_18.bmp",  "mark_filled_18.bmp", "mark_empty_21.bmp", "mark_filled_21.bmp",
+      "mark_empty_24.bmp",  "mark_filled_24.bmp"};
+  for (const char* look :
+       {"normal", "highlight", "highlightselect", "selected", "pressed", "disable"}) {
+    names.push_back(std::string("button_") + look + ".bmp");
+    for (const char* dpi : {"120", "144", "168", "192"})
+      names.push_back(std::string("button_") + look + "_" + dpi + ".bmp");
+  }
+  for (const std::string& name : names) {
     const std::vector<uint8_t> drawn = ReadFile(out + "/" + name);
     EXPECT_FALSE(drawn.empty()) << name;
     EXPECT_EQ(drawn, ReadFile(kAssets + "/" + name)) << name;

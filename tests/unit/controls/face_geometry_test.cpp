@@ -86,24 +86,45 @@ TEST(FramePieces, PaintFaceDrawsThePiecesInPixels) {
 }
 
 // At a screen of more dots per inch the frame grows with it, its pieces
-// through the runtime's rule and still meeting; the sources stay the
-// picture's own pixels.
+// through the runtime's rule and still meeting, each edge from the nearer
+// side of the face so that all four corners have the frame's size; the
+// sources are cut from the pictures drawn for that frame (18 x 31 pixels
+// with a frame of 5 for 120 dpi, 20 x 38 with 6 for 144, 24 x 50 with 8
+// for 192), each edge from the nearer side of the picture.
 TEST(FramePieces, PiecesFollowTheScreensScaling) {
   struct Case {
+    const char* what;
     int dpi;
     int16_t width, height;  // the window's size in twips at that dpi
     PixelRect destinations[8];
+    PixelRect sources[8];
   } cases[] = {
-      // 120 dpi, Cmd_Set as its window is made: 96 x 31 pixels, which are
-      // 1152 x 372 twips. 60 -> 5, 1092 -> 91.
-      {120, 1152, 372,
+      {"120 dpi, Cmd_Set as its window is made: 96 x 31 pixels, 1152 x 372 twips", 120,
+       1152, 372,
        {{0, 0, 5, 5}, {5, 0, 86, 5}, {91, 0, 5, 5}, {91, 5, 5, 21},
-        {91, 26, 5, 5}, {5, 26, 86, 5}, {0, 26, 5, 5}, {0, 5, 5, 21}}},
-      // 144 dpi, Cmd_File(0): 62 x 32 pixels (615 x 315 twips are 61.5 x
-      // 31.5), 620 x 320 twips; corners of 6 pixels.
-      {144, 620, 320,
+        {91, 26, 5, 5}, {5, 26, 86, 5}, {0, 26, 5, 5}, {0, 5, 5, 21}},
+       {{0, 0, 5, 5}, {5, 0, 8, 5}, {13, 0, 5, 5}, {13, 5, 5, 21},
+        {13, 26, 5, 5}, {5, 26, 8, 5}, {0, 26, 5, 5}, {0, 5, 5, 21}}},
+      {"144 dpi, Cmd_File(0): 62 x 32 pixels, 620 x 320 twips", 144, 620, 320,
        {{0, 0, 6, 6}, {6, 0, 50, 6}, {56, 0, 6, 6}, {56, 6, 6, 20},
-        {56, 26, 6, 6}, {6, 26, 50, 6}, {0, 26, 6, 6}, {0, 6, 6, 20}}},
+        {56, 26, 6, 6}, {6, 26, 50, 6}, {0, 26, 6, 6}, {0, 6, 6, 20}},
+       {{0, 0, 6, 6}, {6, 0, 8, 6}, {14, 0, 6, 6}, {14, 6, 6, 26},
+        {14, 32, 6, 6}, {6, 32, 8, 6}, {0, 32, 6, 6}, {0, 6, 6, 26}}},
+      // 60 twips are 4.5 pixels: 5 on the left, and 5 on the right too,
+      // where 1007 of 1067 twips would round to 76 of 80 pixels (a corner
+      // of 4). The frame of 5 takes the 120-dpi pictures.
+      {"108 dpi: 80 x 27 pixels, 1067 x 360 twips", 108, 1067, 360,
+       {{0, 0, 5, 5}, {5, 0, 70, 5}, {75, 0, 5, 5}, {75, 5, 5, 17},
+        {75, 22, 5, 5}, {5, 22, 70, 5}, {0, 22, 5, 5}, {0, 5, 5, 17}},
+       {{0, 0, 5, 5}, {5, 0, 8, 5}, {13, 0, 5, 5}, {13, 5, 5, 21},
+        {13, 26, 5, 5}, {5, 26, 8, 5}, {0, 26, 5, 5}, {0, 5, 5, 21}}},
+      // A frame of 10 pixels, larger than any picture's: the 192-dpi ones,
+      // their corners stretched.
+      {"240 dpi: 160 x 52 pixels, 960 x 312 twips", 240, 960, 312,
+       {{0, 0, 10, 10}, {10, 0, 140, 10}, {150, 0, 10, 10}, {150, 10, 10, 32},
+        {150, 42, 10, 10}, {10, 42, 140, 10}, {0, 42, 10, 10}, {0, 10, 10, 32}},
+       {{0, 0, 8, 8}, {8, 0, 8, 8}, {16, 0, 8, 8}, {16, 8, 8, 34},
+        {16, 42, 8, 8}, {8, 42, 8, 8}, {0, 42, 8, 8}, {0, 8, 8, 34}}},
   };
   for (const Case& c : cases) {
     RecordingSurface surface;
@@ -116,9 +137,32 @@ TEST(FramePieces, PiecesFollowTheScreensScaling) {
     const Paint& paint = surface.paints[0];
     ASSERT_EQ(paint.destinations.size(), 8u);
     for (int i = 0; i < 8; ++i) {
-      EXPECT_EQ(paint.destinations[i], c.destinations[i]) << c.dpi << " piece " << i;
+      EXPECT_EQ(paint.destinations[i], c.destinations[i]) << c.what << ", piece " << i;
+      EXPECT_EQ(paint.sources[i], c.sources[i]) << c.what << ", piece " << i;
     }
-    EXPECT_EQ(paint.sources[2], (PixelRect{60, 0, 4, 4})) << c.dpi;
+  }
+}
+
+// The set of pictures for a screen: the one whose frame is the face's
+// (60 twips at the screen's dpi down, in pixels), else the largest smaller
+// one, else the 96-dpi set.
+TEST(FramePieces, PicturesAreTheSetDrawnForTheFacesFrame) {
+  const struct {
+    ScreenDpi screen;
+    int index, dotsPerInch, width, height;
+  } cases[] = {
+      {{72, 72}, 0, 96, 64, 25},     {{96, 96}, 0, 96, 64, 25},
+      {{108, 108}, 1, 120, 18, 31},  {{120, 120}, 1, 120, 18, 31},
+      {{132, 132}, 2, 144, 20, 38},  {{144, 144}, 2, 144, 20, 38},
+      {{168, 168}, 3, 168, 22, 44},  {{192, 192}, 4, 192, 24, 50},
+      {{288, 288}, 4, 192, 24, 50},  {{96, 144}, 2, 144, 20, 38},
+  };
+  for (const auto& c : cases) {
+    const FramePictureSet set = FramePicturesFor(c.screen);
+    EXPECT_EQ(set.index, c.index) << c.screen.x << "x" << c.screen.y;
+    EXPECT_EQ(set.dotsPerInch, c.dotsPerInch) << c.screen.x << "x" << c.screen.y;
+    EXPECT_EQ(set.width, c.width) << c.screen.x << "x" << c.screen.y;
+    EXPECT_EQ(set.height, c.height) << c.screen.x << "x" << c.screen.y;
   }
 }
 

@@ -177,23 +177,40 @@ TEST(RendererProgram, AsksForTheClassAndPixelFormatItNeeds) {
 
 // --- one frame per refresh -------------------------------------------------
 
-// Wine offers WGL_EXT_swap_control: the interval of 1 is asked for once, with
-// the context current and before the first frame; never again.
+long SwapIntervalCalls(const Log& log) {
+  return std::count_if(log.begin(), log.end(), [](const std::string& entry) {
+    return entry.rfind("wglSwapIntervalEXT(", 0) == 0;
+  });
+}
+
+// Wherever the driver lists WGL_EXT_swap_control (Wine's own answers list it
+// through wglGetExtensionsStringARB), the interval of 1 is asked for once,
+// with the context current and before the first frame; never again.
 TEST(RendererSwapInterval, AskedForOnceAfterTheContextIsCurrentBeforeTheFirstFrame) {
-  for (const bool fullScreen : {true, false}) {
-    SCOPED_TRACE(fullScreen ? "full screen" : "windowed");
-    CloseAfter(ResetRecordedWindowCalls(FailingStep::kNone, fullScreen), 3);
-    RunRenderer(RecordingWindowApi());
+  const struct {
+    const char* name;
+    SwapControl swapControl;
+    bool fullScreen;
+  } cases[] = {
+      {"the driver's own lists, full screen", SwapControl::kAsTheDriver, true},
+      {"the driver's own lists, windowed", SwapControl::kAsTheDriver, false},
+      {"only wglGetExtensionsStringEXT lists it", SwapControl::kOnlyExtString, false},
+      {"no wglGetExtensionsString*, only GL_EXTENSIONS lists it",
+       SwapControl::kOnlyGlExtensions, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordedWindowCalls& calls = ResetRecordedWindowCalls(FailingStep::kNone, c.fullScreen);
+    calls.swapControl = c.swapControl;
+    CloseAfter(calls, 3);
+    EXPECT_EQ(RunRenderer(RecordingWindowApi()), 0);
     const Log& log = RecordedCalls().log;
     EXPECT_EQ(Count(log, "wglSwapIntervalEXT(1)"), 1);
-    EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                            [](const std::string& entry) {
-                              return entry.rfind("wglSwapIntervalEXT(", 0) == 0;
-                            }),
-              1);
+    EXPECT_EQ(SwapIntervalCalls(log), 1);
     EXPECT_GT(IndexOf(log, "wglSwapIntervalEXT(1)"), IndexOf(log, "wglMakeCurrent(context)"));
     EXPECT_LT(IndexOf(log, "wglSwapIntervalEXT(1)"), IndexOf(log, "SwapBuffers(first)"));
     EXPECT_EQ(RecordedCalls().swaps, 4);
+    EXPECT_TRUE(RecordedCalls().messageBoxes.empty());
   }
 }
 
@@ -216,11 +233,7 @@ TEST(RendererSwapInterval, NotAskedForWhereTheExtensionIsMissing) {
     EXPECT_EQ(RunRenderer(RecordingWindowApi()), 0);
     const RecordedWindowCalls& r = RecordedCalls();
     EXPECT_EQ(Count(r.log, "wglGetProcAddress(wglSwapIntervalEXT)"), c.lookedUp ? 1 : 0);
-    EXPECT_EQ(std::count_if(r.log.begin(), r.log.end(),
-                            [](const std::string& entry) {
-                              return entry.rfind("wglSwapIntervalEXT(", 0) == 0;
-                            }),
-              0);
+    EXPECT_EQ(SwapIntervalCalls(r.log), 0);
     EXPECT_EQ(r.swaps, 4);
     EXPECT_TRUE(r.messageBoxes.empty());
   }
