@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# dpkg-query's formats and the daemon's backslashes are literal text here.
+# shellcheck disable=SC2016,SC1003
 # The Debian package in a clean Debian 12 system (tools/debian12-chroot.sh,
 # made the first time), installed, used and removed as a user would, in a
 # layer of this test's own over that system, so that every run starts from
@@ -22,8 +24,6 @@
 # Prints how long making the system and each step took.
 # Usage: deb_clean_system_test.sh PACKAGE.deb
 set -uo pipefail
-# dpkg-query's formats and the daemon's backslashes are literal text here.
-# shellcheck disable=SC2016,SC1003
 # shellcheck source=../x11/lib.sh
 source "$(dirname "$0")/../x11/lib.sh"
 DEB=$(realpath "$1")
@@ -70,7 +70,9 @@ sort -o "$logs/before.out" "$logs/before.out"
 depends=$(dpkg-deb --field "$DEB" Depends | tr ',' '\n' | sed 's/|.*//; s/(.*)//; s/ //g')
 # shellcheck disable=SC2086  # one package name a word
 clean simulated apt-get --simulate install --no-install-recommends $depends
-expected=$( (sed -n 's/^Inst \([^ ]*\) .*/\1/p' "$logs/simulated.out"; echo "$PACKAGE") | sort)
+# New packages only ("Inst NAME (VERSION ...)"); an upgrade of one the
+# system has reads "Inst NAME [OLD] (NEW ...)".
+expected=$( (sed -n 's/^Inst \([^ ]*\) (.*/\1/p' "$logs/simulated.out"; echo "$PACKAGE") | sort)
 if clean install apt-get install -y --no-install-recommends "$DEB"; then
   pass "apt-get install ./$(basename "$DEB") succeeds"
 else
@@ -208,15 +210,18 @@ else
 fi
 clean status dpkg-query -W -f '${db:Status-Abbrev}' "$PACKAGE"
 expect_eq "dpkg knows the package no more" "" "$(cat "$logs/status.out")"
-# What is still there of the list: folders that another package holds may
-# stay.
+# What is still there of the list (read from the shared /tmp: a command in
+# the clean system reads no standard input): folders that another package
+# holds may stay, and the root ("/.") always does.
 clean left sh -c 'while read -r p; do
-    if [ -d "$p" ] && [ ! -L "$p" ]; then
+    if [ "$p" = /. ]; then
+      continue
+    elif [ -d "$p" ] && [ ! -L "$p" ]; then
       dpkg-query --search "$p" >/dev/null 2>&1 || echo "$p"
     elif [ -e "$p" ] || [ -L "$p" ]; then
       echo "$p"
     fi
-  done' <"$logs/listed.out"
+  done <"$1"' _ "$logs/listed.out"
 expect_eq "nothing of what dpkg -L listed is left that no other package holds" "" "$(cat "$logs/left.out")"
 # A look at the whole system (the host's folders mounted in it and the
 # clean system's own marks aside).

@@ -6,7 +6,8 @@
 # umask 077 with other modes and older dates, in another folder (under
 # /var/tmp, with blanks in its path), under umask 077 and in another time
 # zone and locale. (tools/check-reproducible.sh builds the whole commit
-# twice, the program itself included.)
+# twice, the program itself included.) And a build with a source date a
+# year ahead dates every entry at it.
 # Usage: deb_reproducible_test.sh DEB BUILD_DEB_SH SOURCE_DATE_FILE VERSION HOMEPAGE \
 #          PUBLISHER MAINTAINER PROGRAM XML
 set -uo pipefail
@@ -46,6 +47,20 @@ inputs="$second/inputs copied"
   fail "the second build's inputs are copied"
 build "the second build" "$second" "$inputs/debian/$(basename "$SCRIPT")" "$inputs/nocteva" \
   "$inputs/nocteva.xml" "$inputs/source date.txt" 077 Asia/Tokyo ja_JP.UTF-8
+
+# A source date later than the clock (a build machine whose clock is behind)
+# still dates every entry, which dpkg-deb's clamping alone would leave at
+# the time it was written.
+third="$first/later"
+mkdir -p "$third"
+later=$(($(date +%s) + 400 * 86400))
+echo "$later" >"$third/source date.txt"
+build "a build with a source date a year ahead" "$third" "$SCRIPT" "$program" "$xml" \
+  "$third/source date.txt" 022 UTC C.UTF-8
+want=$(date -u -d "@$later" '+%Y-%m-%d %H:%M:%S')
+dates=$( (dpkg-deb --fsys-tarfile "$third/out/package.deb"; dpkg-deb --ctrl-tarfile "$third/out/package.deb") |
+  TZ=UTC tar --list --verbose --full-time --ignore-zeros 2>/dev/null | awk '{ print $4 " " $5 }' | sort -u)
+expect_eq "it dates every entry at that source date" "$want" "$dates"
 
 for pair in "the first build|$first/out/package.deb" "the second build|$second/out/package.deb"; do
   name=${pair%%|*} built=${pair#*|}
