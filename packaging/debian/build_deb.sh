@@ -53,6 +53,8 @@ fill() {
   printf '%s\n' "$text"
 }
 
+# No package is left from an earlier build when a step of this one fails.
+rm -f -- "$out" "$out.partial"
 rm -rf -- "$work"
 mkdir -p -- "$work/debian"
 cd "$work"

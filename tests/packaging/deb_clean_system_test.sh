@@ -51,6 +51,7 @@ x11_begin
 mkdir -p "$build/debian12-layers"
 layer=$(mktemp -d "$build/debian12-layers/layer.XXXXXX")
 x11_cleanup_dir "$layer"
+wine_env_track_dir "$layer"
 logs="$WINE_ENV_TMP/clean"
 mkdir -p "$logs"
 

@@ -21,6 +21,14 @@ first=$(mktemp -d "${TMPDIR:-/tmp}/nocteva-deb.XXXXXX")
 other_root=/var/tmp
 [ -d "$other_root" ] && [ -w "$other_root" ] || other_root=${TMPDIR:-/tmp}
 second=$(mktemp -d "$other_root/another place for a Nocteva package.XXXXXX")
+# Removed at the end, or by the next session's reap should this one be
+# killed.
+wine_env_track_dir "$first"
+wine_env_track_dir "$second"
+finish() {
+  rm -rf -- "$first" "$second"
+  e2e_finish
+}
 trap 'rm -rf -- "$first" "$second"; wine_env_cleanup' EXIT
 
 # build NAME DIR SCRIPT PROGRAM XML DATE_FILE UMASK TZ LANG
@@ -72,4 +80,4 @@ for pair in "the first build|$first/out/package.deb" "the second build|$second/o
   fi
 done
 echo "       $(sha256sum -- "$DEB" | cut -d' ' -f1)  $(basename "$DEB")"
-e2e_finish
+finish
