@@ -55,15 +55,23 @@ make_chroot() {
   mkdir -p "$build/logs"
   log="$build/logs/debian12-chroot.log"
   : >"$log"
-  if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$stamp_version" ]; then
-    rm -f "$stamp"
+  local made=0
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$stamp_version" ]; then
+    made=1
+  else
+    # Made by other steps, or not to the end: made again from nothing.
+    rm -f "$stamp" "$chroot_dir/.nocteva-debootstrap"
     chroot_debootstrap "$chroot_dir" "$suite" "$log" || return 1
   fi
   chroot_say "reading the package lists of $suite"
   if ! chroot_in_namespace "$chroot_dir" /bin/sh -c 'apt-get update -qq && apt-get clean' \
       >>"$log" 2>&1; then
     chroot_say "reading the package lists failed: $(tail -n 5 "$log")"
-    return 1
+    # A system made before goes on with the lists it has (apt keeps them
+    # whole when it cannot read new ones).
+    [ "$made" = 1 ] && chroot_say "going on with the lists of $(date -r "$lists" +%F)"
+    [ "$made" = 1 ]
+    return
   fi
   touch "$lists"
   echo "$stamp_version" >"$stamp"

@@ -52,15 +52,27 @@ mkdir -p "$build/debian12-layers"
 layer=$(mktemp -d "$build/debian12-layers/layer.XXXXXX")
 x11_cleanup_dir "$layer"
 wine_env_track_dir "$layer"
-logs="$WINE_ENV_TMP/clean"
+# Kept with the test's other logs when it fails.
+logs="$WINE_ENV_TMP/logs/clean"
 mkdir -p "$logs"
 
 # clean NAME CMD ARG...: CMD in the clean system with this test's layer,
-# its output in $logs/NAME.out and .err; CMD's exit code.
+# its output in $logs/NAME.out and .err; CMD's exit code, also in
+# CLEAN_EXIT_CODE.
 clean() {
   local name=$1
   shift
-  bash "$chroot_script" run "$layer" "$@" >"$logs/$name.out" 2>"$logs/$name.err"
+  CLEAN_EXIT_CODE=0
+  bash "$chroot_script" run "$layer" "$@" >"$logs/$name.out" 2>"$logs/$name.err" ||
+    CLEAN_EXIT_CODE=$?
+  return "$CLEAN_EXIT_CODE"
+}
+
+# clean_said NAME: what a failed command said, for the failure's lines.
+clean_said() {
+  echo "exit code $CLEAN_EXIT_CODE; the end of its output:"
+  tail -n 6 "$logs/$1.out"
+  tail -n 6 "$logs/$1.err"
 }
 
 # --- install -------------------------------------------------------------------------
@@ -77,7 +89,7 @@ expected=$( (sed -n 's/^Inst \([^ ]*\) (.*/\1/p' "$logs/simulated.out"; echo "$P
 if clean install apt-get install -y --no-install-recommends "$DEB"; then
   pass "apt-get install ./$(basename "$DEB") succeeds"
 else
-  fail "apt-get install ./$(basename "$DEB") succeeds" "$(tail -n 8 "$logs/install.err")"
+  fail "apt-get install ./$(basename "$DEB") succeeds" "$(clean_said install)"
 fi
 expect_eq "apt says no warning or error" "" "$(grep -E '^(W|E):' "$logs/install.err")"
 clean after dpkg-query -W -f '${Package}\n'
@@ -125,7 +137,7 @@ wine_stop "$wrapper"
 # --- beside xscreensaver and man-db ----------------------------------------------------
 step "installing xscreensaver and man-db"
 if ! clean tools apt-get install -y --no-install-recommends xscreensaver man-db; then
-  fail "xscreensaver and man-db install beside it" "$(tail -n 8 "$logs/tools.err")"
+  fail "xscreensaver and man-db install beside it" "$(clean_said tools)"
 fi
 
 step "the manual page"
@@ -207,7 +219,7 @@ expect_ge "dpkg -L lists the package's files and folders" 20 "$(wc -l <"$logs/li
 if clean remove apt-get remove --purge -y "$PACKAGE"; then
   pass "apt-get remove --purge $PACKAGE succeeds"
 else
-  fail "apt-get remove --purge $PACKAGE succeeds" "$(tail -n 8 "$logs/remove.err")"
+  fail "apt-get remove --purge $PACKAGE succeeds" "$(clean_said remove)"
 fi
 clean status dpkg-query -W -f '${db:Status-Abbrev}' "$PACKAGE"
 expect_eq "dpkg knows the package no more" "" "$(cat "$logs/status.out")"
