@@ -58,12 +58,7 @@ choose_file() {
   fi
 }
 
-label_dark() {
-  x_screenshot "$shots/label.png" &&
-    img_count "$shots/label.png" \
-      "$((FILE_LABEL_W - 4))x$((FILE_LABEL_H - 4))+$((PANEL_X + FILE_LABEL_X + 2))+$((PANEL_Y + FILE_LABEL_Y + 2))" \
-      "$DARK"
-}
+label_dark() { file_label_dark "$shots/label.png"; }
 
 if ! start_dialog "$dir"; then
   fail "Nocteva.scr /c opens $DIALOG_TITLE"
