@@ -5,7 +5,8 @@
 # too), the music is heard while the renderer runs, an MP3 is reported
 # playing for its whole length and heard to its end, then heard again from
 # the start, and the music stops within about a second of the Escape that
-# ends the run. The test HOME's sound device plays in real time, as a sound
+# ends the run. A WAV whose path has 258 characters, read whole from the
+# settings file, is heard as well. The test HOME's sound device plays in real time, as a sound
 # card does, and the MP3's loud close tells a track cut short from one
 # played to its end. A kind-2 file of another kind and a file that does not open
 # leave the run silent (a missing file
@@ -42,6 +43,11 @@ lame --quiet -b 64 "$music/tune.wav" "$music/night walk.mp3" || exit 1
 cp "$music/night walk.mp3" "$music/upper case.Mp3"
 cp "$music/night rain.wav" "$music/not music.mid"
 echo "not a tune" >"$music/broken.mp3"
+# A WAV whose whole path has 258 characters, more than the 255 bytes a
+# value once could hold.
+music_win=$(windows_path "$music")
+long_wav="$(printf '%*s' $((258 - ${#music_win} - 5)) '' | tr ' ' n).wav"
+cp "$music/night rain.wav" "$music/$long_wav"
 
 # The MP3 commands: "<open>" stands for the open of the case's file.
 opened="<open>|0;play MP3Play|0"
@@ -50,6 +56,7 @@ closed="stop MP3Play|0;close MP3Play|0"
 # name | file | heard | every media command the host sends (none for a WAV)
 cases=(
   "WAV|night rain.wav|1|"
+  "a WAV whose path has 258 characters|$long_wav|1|"
   "MP3|night walk.mp3|1|$opened;$repeat;$closed"
   "MP3 named .Mp3|upper case.Mp3|1|$opened;$repeat;$closed"
   "a file of another kind|not music.mid|0|"
