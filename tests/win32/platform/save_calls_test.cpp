@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -112,25 +113,30 @@ BOOL WINAPI DeleteFileWSpy(LPCWSTR path) {
   return realDeleteFileW(path);
 }
 
-// Calls of what must not happen at all; recorded if the program ever calls
-// them.
+// Calls that must not come at all, recorded (and done) should the program
+// ever make them; a spy is active only where the program imports its call.
+decltype(&MoveFileW) realMoveFileW;
+decltype(&CopyFileW) realCopyFileW;
+decltype(&CopyFileExW) realCopyFileExW;
+decltype(&ReplaceFileW) realReplaceFileW;
+
 BOOL WINAPI MoveFileWSpy(LPCWSTR from, LPCWSTR to) {
   seen.calls.push_back("plain move " + NameOf(from) + " " + NameOf(to));
-  return FALSE;
+  return realMoveFileW(from, to);
 }
-BOOL WINAPI CopyFileWSpy(LPCWSTR from, LPCWSTR to, BOOL) {
+BOOL WINAPI CopyFileWSpy(LPCWSTR from, LPCWSTR to, BOOL failIfThere) {
   seen.calls.push_back("copy " + NameOf(from) + " " + NameOf(to));
-  return FALSE;
+  return realCopyFileW(from, to, failIfThere);
 }
-BOOL WINAPI CopyFileExWSpy(LPCWSTR from, LPCWSTR to, LPPROGRESS_ROUTINE, LPVOID,
-                           LPBOOL, DWORD) {
+BOOL WINAPI CopyFileExWSpy(LPCWSTR from, LPCWSTR to, LPPROGRESS_ROUTINE progress,
+                           LPVOID data, LPBOOL cancel, DWORD flags) {
   seen.calls.push_back("copy " + NameOf(from) + " " + NameOf(to));
-  return FALSE;
+  return realCopyFileExW(from, to, progress, data, cancel, flags);
 }
-BOOL WINAPI ReplaceFileWSpy(LPCWSTR to, LPCWSTR from, LPCWSTR, DWORD, LPVOID,
-                            LPVOID) {
+BOOL WINAPI ReplaceFileWSpy(LPCWSTR to, LPCWSTR from, LPCWSTR backup, DWORD flags,
+                            LPVOID exclude, LPVOID reserved) {
   seen.calls.push_back("replace " + NameOf(to) + " " + NameOf(from));
-  return FALSE;
+  return realReplaceFileW(to, from, backup, flags, exclude, reserved);
 }
 BOOL WINAPI WritePrivateProfileStringASpy(LPCSTR section, LPCSTR key,
                                           LPCSTR value, LPCSTR file) {
@@ -174,9 +180,6 @@ TEST(SaveCalls, OneFlushedCopyMovedOverTheFileWithWriteThroughAndNothingElse) {
     ImportSpy replace("kernel32.dll", "ReplaceFileW", Stand(&ReplaceFileWSpy));
     ImportSpy writer("kernel32.dll", "WritePrivateProfileStringA",
                      Stand(&WritePrivateProfileStringASpy));
-    for (const ImportSpy* spy : {&create, &write, &flush, &close, &move, &remove}) {
-      ASSERT_TRUE(spy->Active()) << "the save's file calls go through this program's imports";
-    }
     realCreateFileW = reinterpret_cast<decltype(realCreateFileW)>(create.Real());
     realWriteFile = reinterpret_cast<decltype(realWriteFile)>(write.Real());
     realFlushFileBuffers = reinterpret_cast<decltype(realFlushFileBuffers)>(flush.Real());
@@ -185,6 +188,19 @@ TEST(SaveCalls, OneFlushedCopyMovedOverTheFileWithWriteThroughAndNothingElse) {
     realDeleteFileW = reinterpret_cast<decltype(realDeleteFileW)>(remove.Real());
     realWritePrivateProfileStringA =
         reinterpret_cast<decltype(realWritePrivateProfileStringA)>(writer.Real());
+    realMoveFileW = reinterpret_cast<decltype(realMoveFileW)>(plainMove.Real());
+    realCopyFileW = reinterpret_cast<decltype(realCopyFileW)>(copy.Real());
+    realCopyFileExW = reinterpret_cast<decltype(realCopyFileExW)>(copyEx.Real());
+    realReplaceFileW = reinterpret_cast<decltype(realReplaceFileW)>(replace.Real());
+    // (Each real function is known before any check may stop the test, as
+    // the test's own output may go through a spy.)
+    const std::pair<const ImportSpy*, const char*> needed[] = {
+        {&create, "CreateFileW"}, {&write, "WriteFile"}, {&flush, "FlushFileBuffers"},
+        {&close, "CloseHandle"},  {&move, "MoveFileExW"}, {&remove, "DeleteFileW"}};
+    for (const auto& [spy, function] : needed) {
+      ASSERT_TRUE(spy->Active()) << function
+                                 << " is not among this program's imports: the save never calls it";
+    }
     outcome = SaveSettingsFile(profile, host,
                                {{kKeyBgmKind, " 1"}, {kKeyBgmRepeat, " 3"}, {kKeyBgmFile, ""}});
   }
@@ -193,18 +209,31 @@ TEST(SaveCalls, OneFlushedCopyMovedOverTheFileWithWriteThroughAndNothingElse) {
   for (const std::string& call : seen.calls) all += "\n  " + call;
   SCOPED_TRACE("the calls:" + all);
 
+  // The file now is the file the copy was.
+  ASSERT_TRUE(seen.copyIndexed);
+  const std::string ini = host + "\\Nocteva.ini";
+  HANDLE file = CreateFileA(ini.c_str(), FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  BY_HANDLE_FILE_INFORMATION after = {};
+  ASSERT_TRUE(GetFileInformationByHandle(file, &after));
+  CloseHandle(file);
+  EXPECT_EQ(after.dwVolumeSerialNumber, seen.copyInfo.dwVolumeSerialNumber);
+  EXPECT_EQ(after.nFileIndexHigh, seen.copyInfo.nFileIndexHigh);
+  EXPECT_EQ(after.nFileIndexLow, seen.copyInfo.nFileIndexLow)
+      << "the file after the save is another file than the copy was";
+
   // One move, of the copy over the file, replacing it and returning once
   // the disk holds it; nothing else puts a file in its place.
   std::vector<std::size_t> moves;
   for (std::size_t i = 0; i < seen.calls.size(); ++i) {
     const std::string& call = seen.calls[i];
     if (call.rfind("move ", 0) == 0) moves.push_back(i);
-    EXPECT_NE(call.rfind("copy", 0), 0u);
-    EXPECT_NE(call.rfind("replace", 0), 0u);
-    EXPECT_NE(call.rfind("plain move", 0), 0u);
-    EXPECT_NE(call, "delete Nocteva.ini");
-    EXPECT_NE(call, "write Nocteva.ini");
-    EXPECT_NE(call, "profile writer");
+    for (const char* never : {"copy", "replace", "plain move", "delete Nocteva.ini",
+                              "write Nocteva.ini", "profile writer"}) {
+      EXPECT_NE(call.rfind(never, 0), 0u) << "a call that must not come: " << call;
+    }
   }
   ASSERT_EQ(moves.size(), 1u);
   EXPECT_EQ(seen.calls[moves[0]], "move Nocteva.new Nocteva.ini 0x9")
@@ -224,19 +253,6 @@ TEST(SaveCalls, OneFlushedCopyMovedOverTheFileWithWriteThroughAndNothingElse) {
   EXPECT_GT(flushed, lastWrite);
   EXPECT_GT(closed, flushed);
 
-  // The file now is the file the copy was.
-  ASSERT_TRUE(seen.copyIndexed);
-  const std::string ini = host + "\\Nocteva.ini";
-  HANDLE file = CreateFileA(ini.c_str(), FILE_READ_ATTRIBUTES,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  BY_HANDLE_FILE_INFORMATION after = {};
-  ASSERT_TRUE(GetFileInformationByHandle(file, &after));
-  CloseHandle(file);
-  EXPECT_EQ(after.dwVolumeSerialNumber, seen.copyInfo.dwVolumeSerialNumber);
-  EXPECT_EQ(after.nFileIndexHigh, seen.copyInfo.nFileIndexHigh);
-  EXPECT_EQ(after.nFileIndexLow, seen.copyInfo.nFileIndexLow);
   EXPECT_EQ(FileBytes(ini), std::string("; mine\r\n[Section]\r\nVolume=7\r\n") +
                                 kKeyBgmKind + "= 1\r\n" + kKeyBgmRepeat + "= 3\r\n" +
                                 kKeyBgmFile + "=\r\n");
