@@ -55,9 +55,8 @@ struct Text {
 
 // One line that is not blank, by character indices into Text::starts.
 struct Line {
-  std::size_t first = 0;  // its first character
-  std::size_t end = 0;    // the character after its content (a CR, LF, or
-                          // starts.size() at the end)
+  std::size_t end = 0;  // the character after its content (a CR, LF, or
+                        // starts.size() at the end)
   bool header = false;
   std::u16string name;       // the section's or the key's, trimmed
   bool hasEquals = false;
@@ -92,7 +91,6 @@ std::vector<Line> ReadLines(const Text& t) {
     if (first == last) continue;
 
     Line line;
-    line.first = first;
     line.end = end;
     if (t.Is(first, u'[')) {
       std::size_t close = last;
