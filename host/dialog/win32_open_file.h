@@ -1,7 +1,9 @@
 // The music-file picker of the settings dialog: the platform's open-file
 // window with the dialog as owner, the one filter "BGMﾌｧｲﾙ (MP3 WAV)" /
-// "*.MP3;*.WAV", a file-name and a file-title buffer of 255 characters each,
-// the start folder and the title "ﾌｧｲﾙを開く", flags 0, in the record of
+// "*.MP3;*.WAV", a file-name buffer of 32,768 characters (the longest path
+// the wide file functions take) and a file-title buffer of 256 (the longest
+// name and its NUL), the start folder and the title "ﾌｧｲﾙを開く", flags 0,
+// in the record of
 // 76 bytes (no members past the file-extension offset and default
 // extension).
 //

@@ -8,6 +8,7 @@
 
 #include "dialog/dialog_gradient.h"
 #include "dialog/dialog_layout.h"
+#include "dialog/save_message.h"
 #include "dialog/settings_dialog.h"
 #include "dialog/win32_dialog_button.h"
 #include "dialog/win32_dialog_drawing.h"
@@ -46,10 +47,9 @@ const char* const kSourceTexts[SettingsDialog::kSourceCount] = {
     "なし", "音楽CD", "MP3、WAV"};
 const char kRepeatText[] = "曲目をﾘﾋﾟｰﾄ";
 const char kCaptionText[] = "BGM";
-// The box shown when a save did not reach the settings file; the file's
-// path follows on the next line.
+// The caption of the box shown when a save did not reach the settings file
+// (its text: save_message.h).
 const char kSaveFailedCaption[] = "Nocteva";
-const char kSaveFailedText[] = "設定を次のﾌｧｲﾙに保存できませんでした！";
 const COLORREF kBlack = RGB(0, 0, 0);
 const COLORREF kWhite = RGB(255, 255, 255);
 
@@ -110,7 +110,7 @@ struct SettingsForm::Parts {
   void OnPanelMouseDown(const FormMouse& mouse);
   void ChooseFile();
   void Save();
-  void TellSaveFailed();
+  void TellSaveFailed(const SaveOutcome& outcome);
   void OpenWebPage();
   bool OverUrl() const;
   bool OnFormMessage(UINT message, WPARAM wParam, LPARAM lParam,
@@ -342,19 +342,20 @@ void SettingsForm::Parts::Save() {
     const int got = GetWindowTextW(combo, &text[0], length + 1);
     text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
   }
-  if (model.Save(AnsiFromWide(text), LocaleDecimalSeparator())) {
+  const SaveOutcome outcome = model.Save(AnsiFromWide(text), LocaleDecimalSeparator());
+  if (outcome.Saved()) {
     PostMessageW(form.Handle(), kCloseMessage, 0, 0);
   } else {
     // The dialog stays open: the user can cancel or try again.
-    TellSaveFailed();
+    TellSaveFailed(outcome);
   }
 }
 
 // Through the wide API, so the Japanese text reads right under any code
-// page; the path is ANSI, as the profile functions were given it.
-void SettingsForm::Parts::TellSaveFailed() {
-  const std::wstring text = WideFromUtf8(kSaveFailedText) + L"\n" +
-                            WideFromAnsi(model.SettingsFile());
+// page; the path is ANSI, as the file functions were given it.
+void SettingsForm::Parts::TellSaveFailed(const SaveOutcome& outcome) {
+  const std::wstring text = WideFromUtf8(SaveFailedText(outcome.cause)) + L"\n" +
+                            WideFromAnsi(outcome.path);
   MessageBoxW(form.Handle(), text.c_str(), WideFromUtf8(kSaveFailedCaption).c_str(),
               MB_OK | MB_ICONEXCLAMATION);
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# A save that cannot reach the settings file: with Nocteva.ini a folder, no
-# write of the profile functions succeeds. "設定" then shows a message box
-# "Nocteva", owned by the dialog, that names the file, and the dialog stays
-# open; the box carries the warning icon (its icon control shows one, and
+# A save that cannot reach the settings file: with Nocteva.ini a folder,
+# nothing can take its place. "設定" then shows a message box "Nocteva",
+# owned by the dialog, that says a folder has the file's name and names it,
+# and the dialog stays open; the box carries the warning icon (its icon control shows one, and
 # the screen there shows the icon's orange); after OK the folder is as it
 # was, and "ｷｬﾝｾﾙ" ends the host. With a
 # fourth argument cp932 the Wine programs run under the Japanese code page
@@ -21,7 +21,7 @@ if [ "${4:-}" = cp932 ]; then
 fi
 
 BOX_TITLE=Nocteva
-SAVE_FAILED='設定を次のﾌｧｲﾙに保存できませんでした！'
+SAVE_FAILED='次の名前のﾌｫﾙﾀﾞがあるため、設定を保存できませんでした！'
 ICON_ORANGE='r >= 220 && g >= 100 && g <= 190 && b <= 80'
 
 e2e_begin
@@ -42,7 +42,7 @@ dialog_hwnd=$(kv hwnd "$(probe find "$DIALOG_TITLE")")
 press_at $((CLIENT_X + SET_X + 38)) $((CLIENT_Y + BUTTON_Y + 12)) 1
 if box=$(probe_wait_msgbox "$BOX_TITLE" 10); then
   pass "設定 shows a message box titled $BOX_TITLE"
-  expect_eq "it says the settings could not be saved to the file, and names it" \
+  expect_eq "it says a folder has the file's name, and names it" \
     "$SAVE_FAILED\\n$win_ini" "$(kv text "$box")"
   expect_eq "it is owned by the dialog" "$dialog_hwnd" "$(kv owner "$box")"
   expect_eq "it has an OK button only" OK "$(kv buttons "$box")"
