@@ -29,10 +29,12 @@ Win32PreviewForm::Win32PreviewForm(DesktopApi& desktop, HMODULE resources)
 
 bool Win32PreviewForm::Run(const std::string& argumentText) {
   // The pane's handle. One that names no window would leave a form of no
-  // size that belongs to no pane and never goes: end at once instead.
+  // size that belongs to no pane and never goes; the desktop's own window
+  // would get a black form over the whole screen that nothing takes away,
+  // as the desktop never goes: either ends the host at once instead.
   const int32_t handle = PreviewHandle(argumentText);
   HWND pane = reinterpret_cast<HWND>(static_cast<intptr_t>(handle));
-  if (handle == 0 || !IsWindow(pane)) {
+  if (handle == 0 || !IsWindow(pane) || pane == GetDesktopWindow()) {
     desktop_.EndProcess();
     return false;
   }

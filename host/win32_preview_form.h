@@ -4,8 +4,8 @@
 // still (the RCDATA resource IDR_PREVIEW_STILL of the given module).
 //
 // Run takes the preview steps in order: the pane's handle from the argument
-// text; a handle that is 0 or not a window ends the host at once
-// (desktop.EndProcess); the pane's window rectangle; the form's size for it
+// text; a handle that is 0, not a window, or the desktop's own window ends
+// the host at once (desktop.EndProcess); the pane's window rectangle; the form's size for it
 // (PreviewSizeFor); the form loaded hidden; WS_CHILD added to its style
 // word; the pane made its parent; the form placed at 0, 0 with the pane's
 // size (in pixels, so a pane too large for 16-bit twips is still filled);

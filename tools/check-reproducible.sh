@@ -3,9 +3,10 @@
 # Builds the release twice from one commit of this repository (default
 # HEAD; changes not committed are not in it), each time in a fresh clone
 # with bash tools/package.sh, one build after the other, and compares
-# Nocteva.scr, Nocteva.dll, Nocteva-<version>.zip and
-# Nocteva-<version>-setup.exe byte for byte. It fails on the first file that
-# differs, with its name and where it differs.
+# Nocteva.scr, Nocteva.dll, Nocteva-<version>.zip,
+# Nocteva-<version>-setup.exe, the Linux hack nocteva and its Debian package
+# nocteva-xscreensaver_<version>-1_<arch>.deb byte for byte. It fails on the
+# first file that differs, with its name and where it differs.
 #
 # The second build differs from the first in everything the packages must
 # not depend on: the clone's folder (another path from its first letters
@@ -75,6 +76,8 @@ files=(
   "build/win32/bin/Nocteva.dll"
   "build/dist/Nocteva-$version.zip"
   "build/dist/Nocteva-$version-setup.exe"
+  "build/native/bin/nocteva"
+  "build/dist/nocteva-xscreensaver_$version-1_$(dpkg --print-architecture).deb"
 )
 for f in "${files[@]}"; do
   if [ ! -f "$first/$f" ] || [ ! -f "$second/$f" ]; then

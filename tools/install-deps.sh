@@ -6,11 +6,14 @@
 # 32-bit XRandR and Xinerama, which Wine recommends, and xlogo for their
 # two-monitor and full-screen displays),
 # the sound server whose clock-paced sink plays the music tests' sound in
-# real time, debootstrap for the Wine 10 tier's chroot
-# (tools/wine10-chroot.sh), the native build and GL packages (with Xft,
-# FreeType and the DejaVu fonts for the Linux hack's frame rate), and for the
-# release, NSIS and osslsigncode (with openssl, which the signing test makes
-# its certificates with).
+# real time, debootstrap for the chroots of the Wine 10 tier and of the
+# Debian package's test (tools/wine10-chroot.sh, tools/debian12-chroot.sh),
+# the native build and GL packages (with Xft, FreeType and the DejaVu fonts
+# for the Linux hack's frame rate), and for the release, NSIS and
+# osslsigncode (with openssl, which the signing test makes its certificates
+# with), and Debian's tools that build and check the hack's Debian package
+# (dpkg-dev: its hardening flags, Depends and control file; lintian;
+# desktop-file-validate; man, which renders its manual page).
 # It also generates the Japanese locale ja_JP.UTF-8 that Wine needs for code
 # page 932. Safe to run again: with everything present it changes nothing.
 set -euo pipefail
@@ -33,6 +36,7 @@ packages=(
   libxft-dev libfreetype-dev fonts-dejavu-core
   locales
   nsis python3 osslsigncode openssl
+  dpkg-dev lintian desktop-file-utils man-db
 )
 
 sudo_cmd=()

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # The release command: bash tools/package.sh
-# Installs what is missing, builds the cross build (build/win32) and copies
-# its two release packages into build/dist/:
+# Installs what is missing, builds the cross build (build/win32) and the
+# native build's hack (build/native), and copies the three release packages
+# into build/dist/:
 #   Nocteva-<version>-setup.exe  the installer (NSIS), for most Windows users
 #   Nocteva-<version>.zip        the programs and a read-me, for those who
 #                                want no installer
+#   nocteva-xscreensaver_<version>-1_<arch>.deb
+#                                the Linux hack as a Debian package, for the
+#                                build machine's architecture
 # and writes their SHA-256 sums into build/dist/SHA256SUMS (the format of
 # sha256sum, so `sha256sum -c SHA256SUMS` checks files beside it). The same
 # commit gives the same bytes on every machine and at every time: the
@@ -18,6 +22,8 @@
 # that server when given), and the archive holds the signed programs. The
 # key is passed to osslsigncode by its path only. Without them the packages
 # are unsigned and reproducible; with only one of the two, nothing is built.
+# The Debian package is never signed (apt checks a repository's signature,
+# not a package's).
 #
 # Prints each package's path and size in bytes, whether it is signed, then
 # SHA256SUMS. Exits non-zero when a step fails.
@@ -39,15 +45,23 @@ done
 bash "$root/tools/install-deps.sh"
 build_lock
 cmake -S "$root" -B "$build/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
+cmake -S "$root" -B "$build/native" >/dev/null
 # Only this version's packages are left there, and none when a step fails.
 mkdir -p "$dist"
-rm -f -- "$dist"/Nocteva-*-setup.exe "$dist"/Nocteva-*.zip "$dist/SHA256SUMS"
+rm -f -- "$dist"/Nocteva-*-setup.exe "$dist"/Nocteva-*.zip "$dist"/nocteva-xscreensaver_*.deb \
+  "$dist/SHA256SUMS"
 cmake --build "$build/win32" -j"$(nproc)" --target nocteva_installer nocteva_zip
+cmake --build "$build/native" -j"$(nproc)" --target nocteva_deb
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/win32/CMakeCache.txt")
-names=("Nocteva-$version-setup.exe" "Nocteva-$version.zip")
+deb="nocteva-xscreensaver_$version-1_$(dpkg --print-architecture).deb"
+names=("Nocteva-$version-setup.exe" "Nocteva-$version.zip" "$deb")
 for name in "${names[@]}"; do
-  cp -- "$build/win32/dist/$name" "$dist/$name"
+  if [ "$name" = "$deb" ]; then
+    cp -- "$build/native/dist/$name" "$dist/$name"
+  else
+    cp -- "$build/win32/dist/$name" "$dist/$name"
+  fi
   printf '%s  %s bytes\n' "$dist/$name" "$(stat -c %s "$dist/$name")"
 done
 if [ -n "${NOCTEVA_SIGN_CERT:-}" ]; then

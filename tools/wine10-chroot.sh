@@ -13,13 +13,9 @@
 #                                  the build tree bind-mounted at their own
 #                                  paths; exits with CMD's exit code
 #
-# The bind mounts are made in a private mount namespace (unshare): the host
-# never sees them, and they go with the namespace's last process whatever
-# ends it, SIGKILL included. A trap unmounts them first on an ordinary exit
-# or TERM/INT, once the command in the chroot has ended; that command gets
-# TERM when the script ends, however it ends. So a chroot folder that is removed while nothing runs in it
-# holds no mount, and `rm -rf build` never reaches through to /dev or the
-# source tree.
+# The bind mounts live in a private mount namespace and go with it, however
+# it ends (tools/chroot-env.sh, which this script shares with
+# tools/debian12-chroot.sh).
 #
 # Environment: NOCTEVA_BUILD_ROOT (the build tree, default build/ in the
 # source tree); NOCTEVA_DEBIAN_MIRROR (a Debian mirror URL, default the one
@@ -58,110 +54,25 @@ packages=(
 # Bumped when the steps below change, so that an older chroot is redone.
 stamp_version="nocteva-wine10-chroot 1 $suite ${packages[*]}"
 
-say() { echo "wine10-chroot: $*" >&2; }
-
-sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-
-# The Debian mirror the host's apt takes its packages from: the first
-# source of origin Debian whose release is not a security or updates one.
-host_mirror() {
-  if [ -n "${NOCTEVA_DEBIAN_MIRROR:-}" ]; then
-    echo "$NOCTEVA_DEBIAN_MIRROR"
-    return
-  fi
-  apt-cache policy 2>/dev/null | awk '
-    /^ *[0-9]+ (https?|file):/ { url = $2; suite = $3; next }
-    /release .*o=Debian,/ && url != "" && suite !~ /-(security|updates|backports)/ &&
-      url !~ /security/ { print url; exit }
-    { url = "" }'
-}
-
-# mounts_make DIR: the bind mounts of a run inside DIR (in this namespace).
-mounts_make() {
-  local dir=$1 path
-  mount -t proc proc "$dir/proc" &&
-    mount --rbind /sys "$dir/sys" &&
-    mount --rbind /dev "$dir/dev" || return 1
-  # /tmp holds the X servers' sockets and lock files, the harness's
-  # temporary folders and Wine's server folders: one /tmp for both Wines
-  # keeps display numbers and folders apart.
-  mount --bind /tmp "$dir/tmp" || return 1
-  for path in "$root" "$build"; do
-    mkdir -p "$dir$path" && mount --bind "$path" "$dir$path" || return 1
-  done
-  # The host's name servers for apt.
-  cp -L /etc/resolv.conf "$dir/etc/resolv.conf" 2>/dev/null
-  return 0
-}
-
-# mounts_undo DIR: every mount below DIR, deepest first.
-mounts_undo() {
-  local dir=$1 m
-  for m in $(awk -v d="$dir" '$2 == d || index($2, d "/") == 1 { print $2 }' /proc/self/mounts | sort -r); do
-    umount -l "$m" 2>/dev/null
-  done
-}
-
-# inside CMD ARG...: run CMD in the chroot, in this private mount namespace
-# (this script's step in it, see in_namespace). CMD gets TERM when this
-# shell ends, however it ends (its parent-death signal), and TERM or INT
-# here is passed on to it and waited for before the mounts go.
-inside() {
-  local pid='' code=0
-  trap 'mounts_undo "$chroot_dir"' EXIT
-  trap '[ -n "$pid" ] && kill -TERM "$pid" 2>/dev/null && wait "$pid"
-        mounts_undo "$chroot_dir"; trap - EXIT; exit 143' TERM INT
-  mount --make-rprivate / || exit 1
-  mounts_make "$chroot_dir" || { say "the bind mounts could not be made"; exit 1; }
-  # In the background, so that a signal reaches the trap at once.
-  env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    HOME="${HOME:-/root}" TERM="${TERM:-dumb}" LANG=C.UTF-8 \
-    ${CI:+CI=$CI} ${TMPDIR:+TMPDIR=$TMPDIR} NOCTEVA_BUILD_ROOT="$build" \
-    ${NOCTEVA_WINEDEBUG:+NOCTEVA_WINEDEBUG=$NOCTEVA_WINEDEBUG} \
-    ${NOCTEVA_MUSIC_REPORT:+NOCTEVA_MUSIC_REPORT=$NOCTEVA_MUSIC_REPORT} \
-    DEBIAN_FRONTEND=noninteractive \
-    chroot "$chroot_dir" setpriv --pdeathsig TERM -- \
-    /bin/sh -c 'cd "$1" && shift && exec "$@"' _ "$PWD" "$@" &
-  pid=$!
-  wait "$pid" || code=$?
-  exit "$code"
-}
-
-# in_namespace CMD ARG...: this script's "inside" step, as root, in a new
-# mount namespace; that step gets TERM when unshare ends, however it ends.
-in_namespace() {
-  "${sudo_cmd[@]}" unshare --mount --propagation private --fork --kill-child=TERM \
-    bash "$root/tools/wine10-chroot.sh" --inside "$@"
-}
+chroot_name=wine10-chroot
+chroot_script="$root/tools/wine10-chroot.sh"
+# What the harness inside reads from the host's environment.
+chroot_pass=(CI TMPDIR NOCTEVA_WINEDEBUG NOCTEVA_MUSIC_REPORT)
+# shellcheck source=chroot-env.sh
+source "$root/tools/chroot-env.sh"
 
 make_chroot() {
-  local stamp="$chroot_dir/.nocteva-chroot" mirror log
+  local stamp="$chroot_dir/.nocteva-chroot" log
   if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$stamp_version" ]; then
     return 0
   fi
   mkdir -p "$build/logs"
   log="$build/logs/wine10-chroot.log"
   : >"$log"
-  if [ ! -x "$chroot_dir/usr/bin/apt-get" ] || [ ! -f "$chroot_dir/.nocteva-debootstrap" ]; then
-    mirror=$(host_mirror)
-    if [ -z "$mirror" ]; then
-      say "no Debian mirror in the host's apt sources (set NOCTEVA_DEBIAN_MIRROR)"
-      return 1
-    fi
-    say "making a Debian 13 ($suite) chroot in $chroot_dir from $mirror (once; a few minutes)"
-    # A half-made one from a run that was stopped is made again.
-    "${sudo_cmd[@]}" rm -rf --one-file-system "$chroot_dir"
-    if ! "${sudo_cmd[@]}" debootstrap --arch=amd64 --variant=minbase "$suite" \
-        "$chroot_dir" "$mirror" >>"$log" 2>&1; then
-      say "debootstrap failed: $(tail -n 5 "$log")"
-      return 1
-    fi
-    touch "$chroot_dir/.nocteva-debootstrap"
-  fi
-  say "installing the chroot's packages (once)"
+  chroot_debootstrap "$chroot_dir" "$suite" "$log" || return 1
+  chroot_say "installing the chroot's packages (once)"
   # shellcheck disable=SC2016  # expanded inside the chroot
-  if ! in_namespace /bin/sh -c '
+  if ! chroot_in_namespace "$chroot_dir" /bin/sh -c '
       set -e
       dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
       apt-get update -qq
@@ -169,7 +80,7 @@ make_chroot() {
       apt-get clean
       locale -a 2>/dev/null | grep -qix "ja_JP\.utf-\?8" || localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
     ' _ "${packages[@]}" >>"$log" 2>&1; then
-    say "installing the chroot's packages failed: $(tail -n 5 "$log")"
+    chroot_say "installing the chroot's packages failed: $(tail -n 5 "$log")"
     return 1
   fi
   echo "$stamp_version" >"$stamp"
@@ -183,14 +94,14 @@ case ${1:-} in
     shift
     [ "$#" -gt 0 ] || { echo "usage: wine10-chroot.sh run CMD [ARG...]" >&2; exit 2; }
     if [ ! -f "$chroot_dir/.nocteva-chroot" ]; then
-      say "no chroot in $chroot_dir: run 'wine10-chroot.sh make' first"
+      chroot_say "no chroot in $chroot_dir: run 'wine10-chroot.sh make' first"
       exit 1
     fi
-    in_namespace "$@"
+    chroot_in_namespace "$chroot_dir" "$@"
     ;;
   --inside)
     shift
-    inside "$@"
+    chroot_inside "$@"
     ;;
   *)
     echo "usage: wine10-chroot.sh make | run CMD [ARG...]" >&2

@@ -44,7 +44,7 @@ std::string SettingsDialog::SettingsFile() const {
   return HostFilePath(hostFolder_, kSettingsFileName);
 }
 
-bool SettingsDialog::Save(const std::string& comboText, char decimalSeparator) {
+SaveOutcome SettingsDialog::Save(const std::string& comboText, char decimalSeparator) {
   // A number outside the 16-bit range counts like text that is no number.
   double typed = 0;
   int16_t repeat = 0;

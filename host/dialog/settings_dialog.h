@@ -3,10 +3,10 @@
 // what the form shows: which source mark is filled, which of the combo box
 // and the file button are enabled, the combo box's text and list, and the
 // file label. Saving writes the three keys in their order and number forms
-// through SaveSettingsFile, whole or not at all, and tells whether the file
-// holds them. The
-// Win32 form (win32_settings_form.cpp) calls one method per event and
-// redraws from the getters.
+// through SaveSettingsFile, whole or not at all, and tells what became of
+// it (the cause and the file to name). The Win32 form
+// (win32_settings_form.cpp) calls one method per event and redraws from
+// the getters.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,7 @@
 
 #include "platform/profile_api.h"
 #include "settings/host_settings.h"
+#include "settings/settings_save.h"
 
 class SettingsDialog {
  public:
@@ -39,9 +40,9 @@ class SettingsDialog {
 
   // Cmd_Set: saves BgmKind, then BgmRepeat read from `comboText` (rounded,
   // halves to even; empty, non-numeric or outside -32768..32767 gives 0),
-  // then BgmFile, to SettingsFile() with SaveSettingsFile: true when the
-  // file holds all three, false when it was left as it was.
-  bool Save(const std::string& comboText, char decimalSeparator = '.');
+  // then BgmFile, to SettingsFile() with SaveSettingsFile: saved, or what
+  // stopped the save (the file then left as it was).
+  SaveOutcome Save(const std::string& comboText, char decimalSeparator = '.');
   // hostFolder\Nocteva.ini, ANSI.
   std::string SettingsFile() const;
 

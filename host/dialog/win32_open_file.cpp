@@ -12,7 +12,11 @@
 namespace {
 
 constexpr DWORD kRecordSize = 76;  // OPENFILENAME_SIZE_VERSION_400W
-constexpr DWORD kBufferLength = 255;
+// Room for the longest path the wide file functions take, so that no
+// chosen file is refused as too long for the buffer; a name alone (the
+// title) is at most 255 characters.
+constexpr DWORD kFileNameLength = 32768;
+constexpr DWORD kFileTitleLength = 256;
 
 // The record ends with the template name (no pvReserved, dwReserved,
 // FlagsEx): 76 bytes on this 32-bit target.
@@ -27,11 +31,15 @@ std::string AnsiPath(const std::wstring& path) {
   bool lossless = true;
   const std::string ansi = AnsiFromWide(path, &lossless);
   if (lossless) return ansi;
-  wchar_t shortPath[MAX_PATH];
-  const DWORD n = GetShortPathNameW(path.c_str(), shortPath, MAX_PATH);
-  if (n > 0 && n < MAX_PATH) {
-    const std::string shortAnsi = AnsiFromWide(shortPath, &lossless);
-    if (lossless) return shortAnsi;
+  const DWORD size = GetShortPathNameW(path.c_str(), nullptr, 0);
+  if (size > 0) {
+    std::wstring shortPath(size, L'\0');
+    const DWORD n = GetShortPathNameW(path.c_str(), &shortPath[0], size);
+    if (n > 0 && n < size) {
+      shortPath.resize(n);
+      const std::string shortAnsi = AnsiFromWide(shortPath, &lossless);
+      if (lossless) return shortAnsi;
+    }
   }
   return ansi;
 }
@@ -40,8 +48,8 @@ std::string AnsiPath(const std::wstring& path) {
 
 OpenFileResult ShowOpenFileWindow(HWND owner, const std::string& startFolder,
                                   UiLanguage language) {
-  std::vector<wchar_t> fileName(kBufferLength + 1, L'\0');
-  std::vector<wchar_t> fileTitle(kBufferLength + 1, L'\0');
+  std::vector<wchar_t> fileName(kFileNameLength, L'\0');
+  std::vector<wchar_t> fileTitle(kFileTitleLength, L'\0');
   const std::wstring folder = WideFromAnsi(startFolder);
   const std::wstring title = WideFromUtf8(ShownTextIn(language, ShownText::kOpenFileTitle));
   // Filter name and pattern, each NUL-terminated, then the closing NUL.
@@ -57,9 +65,9 @@ OpenFileResult ShowOpenFileWindow(HWND owner, const std::string& startFolder,
   record.hInstance = GetModuleHandleW(nullptr);
   record.lpstrFilter = filter.c_str();
   record.lpstrFile = fileName.data();
-  record.nMaxFile = kBufferLength;
+  record.nMaxFile = kFileNameLength;
   record.lpstrFileTitle = fileTitle.data();
-  record.nMaxFileTitle = kBufferLength;
+  record.nMaxFileTitle = kFileTitleLength;
   record.lpstrInitialDir = folder.c_str();
   record.lpstrTitle = title.c_str();
   record.Flags = 0;

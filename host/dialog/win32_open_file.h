@@ -1,10 +1,12 @@
 // The music-file picker of the settings dialog: the platform's open-file
 // window with the dialog as owner, the one filter named in the language's
 // words ("BGMﾌｧｲﾙ (MP3 WAV)", "Music files (MP3 WAV)") with the pattern
-// "*.MP3;*.WAV" in every language, a file-name and a file-title buffer of
-// 255 characters each, the start folder and the language's title
-// ("ﾌｧｲﾙを開く", "Open File"), flags 0, in the record of 76 bytes (no
-// members past the file-extension offset and default extension).
+// "*.MP3;*.WAV" in every language, a file-name buffer of 32,768 characters
+// (the longest path the wide file functions take) and a file-title buffer
+// of 256 (the longest name and its NUL), the start folder and the
+// language's title ("ﾌｧｲﾙを開く", "Open File"), flags 0, in the record of
+// 76 bytes (no members past the file-extension offset and default
+// extension).
 //
 // The window is the wide-character one (GetOpenFileNameW), so its texts
 // show whatever the system's code page; the start folder comes in and

@@ -8,6 +8,7 @@
 
 #include "dialog/dialog_gradient.h"
 #include "dialog/dialog_layout.h"
+#include "dialog/save_message.h"
 #include "dialog/settings_dialog.h"
 #include "dialog/win32_dialog_button.h"
 #include "dialog/win32_dialog_drawing.h"
@@ -119,7 +120,7 @@ struct SettingsForm::Parts {
   void OnPanelMouseDown(const FormMouse& mouse);
   void ChooseFile();
   void Save();
-  void TellSaveFailed();
+  void TellSaveFailed(const SaveOutcome& outcome);
   void OpenWebPage();
   bool OverUrl() const;
   bool OnFormMessage(UINT message, WPARAM wParam, LPARAM lParam,
@@ -356,20 +357,21 @@ void SettingsForm::Parts::Save() {
     const int got = GetWindowTextW(combo, &text[0], length + 1);
     text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
   }
-  if (model.Save(AnsiFromWide(text), LocaleDecimalSeparator())) {
+  const SaveOutcome outcome = model.Save(AnsiFromWide(text), LocaleDecimalSeparator());
+  if (outcome.Saved()) {
     PostMessageW(form.Handle(), kCloseMessage, 0, 0);
   } else {
     // The dialog stays open: the user can cancel or try again.
-    TellSaveFailed();
+    TellSaveFailed(outcome);
   }
 }
 
 // Through the wide API, so the text reads right under any code page; the
-// file's path, ANSI as the profile functions were given it, follows on the
-// next line.
-void SettingsForm::Parts::TellSaveFailed() {
+// path of the file or folder the cause is about, ANSI as the file functions
+// were given it, follows on the next line.
+void SettingsForm::Parts::TellSaveFailed(const SaveOutcome& outcome) {
   const std::wstring text =
-      Text(ShownText::kSaveFailed) + L"\n" + WideFromAnsi(model.SettingsFile());
+      WideFromUtf8(SaveFailedText(outcome.cause, language)) + L"\n" + WideFromAnsi(outcome.path);
   MessageBoxW(form.Handle(), text.c_str(), Text(ShownText::kMessageCaption).c_str(),
               MB_OK | MB_ICONEXCLAMATION);
 }

@@ -2,7 +2,9 @@
 
 namespace {
 
-// Japanese: the dialog and messages as the program has always shown them.
+// Japanese: the dialog and messages as the program has always shown them;
+// the messages in half-width katakana for ﾌｧｲﾙ and its like, a full-width
+// "！" at the end.
 const char* Japanese(ShownText id) {
   switch (id) {
     case ShownText::kMusicCaption: return "BGM";
@@ -20,6 +22,17 @@ const char* Japanese(ShownText id) {
     case ShownText::kMissingRenderer: return "Nocteva.dll が同じﾌｫﾙﾀﾞに見つかりません！";
     case ShownText::kPathTooLong: return "ﾌｫﾙﾀﾞのﾊﾟｽが長すぎます！";
     case ShownText::kSaveFailed: return "設定を次のﾌｧｲﾙに保存できませんでした！";
+    case ShownText::kSaveFolderInTheWay:
+      return "次の名前のﾌｫﾙﾀﾞがあるため、設定を保存できませんでした！";
+    case ShownText::kSaveReadOnly:
+      return "次のﾌｧｲﾙは読み取り専用のため、設定を保存できませんでした！";
+    case ShownText::kSaveLinkNotFollowed:
+      return "次のﾘﾝｸの先のﾌｧｲﾙに設定を保存できませんでした！";
+    case ShownText::kSaveCopyInTheWay:
+      return "次のﾌｧｲﾙを削除できないため、設定を保存できませんでした！";
+    case ShownText::kSaveUnreadable:
+      return "次のﾌｧｲﾙを読み込めないため、設定を保存できませんでした！";
+    case ShownText::kSaveFormNotKept: return "次のﾌｧｲﾙの形式では設定を保存できませんでした！";
   }
   return "?";
 }
@@ -43,6 +56,18 @@ const char* English(ShownText id) {
     case ShownText::kMissingRenderer: return "Nocteva.dll was not found in the same folder.";
     case ShownText::kPathTooLong: return "The folder's path is too long.";
     case ShownText::kSaveFailed: return "The settings could not be saved to the following file.";
+    case ShownText::kSaveFolderInTheWay:
+      return "The settings could not be saved: a folder has the following name.";
+    case ShownText::kSaveReadOnly:
+      return "The settings could not be saved: the following file is read-only.";
+    case ShownText::kSaveLinkNotFollowed:
+      return "The settings could not be saved to the file the following link points to.";
+    case ShownText::kSaveCopyInTheWay:
+      return "The settings could not be saved: the following file cannot be deleted.";
+    case ShownText::kSaveUnreadable:
+      return "The settings could not be saved: the following file cannot be read.";
+    case ShownText::kSaveFormNotKept:
+      return "The settings could not be saved in the form of the following file.";
   }
   return "?";
 }

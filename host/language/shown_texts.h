@@ -32,14 +32,24 @@ enum class ShownText : uint8_t {
   kOpenFileFilter,
   // The message boxes: their caption (the host's application title), the
   // renderer missing beside the host, the folder's path too long (the path
-  // follows on a line of its own) and a save that did not reach the
-  // settings file (its path follows).
+  // follows on a line of its own; a save told so too), and a save that did
+  // not reach the settings file, by its cause, the path of the file or
+  // folder the cause is about following: not written, a folder of the
+  // file's name, a read-only file, a link whose file cannot be reached, a
+  // copy of an earlier save that cannot be removed, a file that cannot be
+  // read, a file whose form the save cannot keep.
   kMessageCaption,
   kMissingRenderer,
   kPathTooLong,
   kSaveFailed,
+  kSaveFolderInTheWay,
+  kSaveReadOnly,
+  kSaveLinkNotFollowed,
+  kSaveCopyInTheWay,
+  kSaveUnreadable,
+  kSaveFormNotKept,
 };
-constexpr int kShownTextCount = static_cast<int>(ShownText::kSaveFailed) + 1;
+constexpr int kShownTextCount = static_cast<int>(ShownText::kSaveFormNotKept) + 1;
 
 // The text `id` in `language`, UTF-8; never null or empty.
 const char* ShownTextIn(UiLanguage language, ShownText id);

@@ -3,9 +3,32 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <cstring>
+#include <string>
+
 #include "runtime/win32_com_apartment.h"
+#include "runtime/win32_text.h"
 
 namespace {
+
+// The sound-playing call opens a file through the multimedia file
+// functions, which take a name of fewer than MAX_PATH bytes only (measured
+// under Wine: a path of 163 Japanese and other letters, 303 bytes in code
+// page 932, does not play; its short form does). A longer name goes in its
+// short form where the file system has one.
+std::string PlayableName(const char* name) {
+  if (std::strlen(name) < MAX_PATH) return name;
+  const std::wstring wide = WideFromAnsi(name);
+  const DWORD size = GetShortPathNameW(wide.c_str(), nullptr, 0);
+  if (size == 0) return name;
+  std::wstring shortName(size, L'\0');
+  const DWORD length = GetShortPathNameW(wide.c_str(), &shortName[0], size);
+  if (length == 0 || length >= size) return name;
+  shortName.resize(length);
+  bool lossless = false;
+  const std::string ansi = AnsiFromWide(shortName, &lossless);
+  return lossless && ansi.size() < MAX_PATH ? ansi : std::string(name);
+}
 
 // Every call joins the thread's COM apartment first: the MCI driver of MP3
 // files builds its DirectShow graph in the caller's apartment, and the host
@@ -33,7 +56,8 @@ class Win32MediaService final : public MediaService {
 
   bool PlaySoundFile(const char* name, uint32_t flags) override {
     JoinComApartment();
-    return PlaySoundA(name, nullptr, flags) != FALSE;
+    if (name == nullptr) return PlaySoundA(nullptr, nullptr, flags) != FALSE;
+    return PlaySoundA(PlayableName(name).c_str(), nullptr, flags) != FALSE;
   }
 };
 

@@ -15,11 +15,14 @@ std::wstring WideFilePath(const std::string& ansiPath);
 // CreateFileW for reading, sharing reading and writing with others; a
 // folder never opens this way.
 bool PlainFileOpensForReading(const std::string& path);
+// GetFileAttributesW, and for a file GetFinalPathNameByHandleW (where the
+// system has it) against GetFullPathNameW: a file whose final path is
+// another is a link to the file there.
+ProfileApi::PathFacts LookAtPlainPath(const std::string& path);
 ProfileApi::FileRead ReadPlainFile(const std::string& path, std::string* bytes);
-// CREATE_NEW, then WriteFile until every byte is written.
+// CREATE_NEW, then WriteFile until every byte is written, FlushFileBuffers
+// on the same handle and CloseHandle.
 bool WriteNewPlainFile(const std::string& path, const std::string& bytes);
-// FlushFileBuffers on the file opened for writing.
-bool FlushPlainFile(const std::string& path);
 // MoveFileExW with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH.
 bool MovePlainFileOver(const std::string& from, const std::string& to);
 // DeleteFileW; true also when there was no file.

@@ -2,15 +2,38 @@
 
 #include <windows.h>
 
-#include <vector>
+#include "runtime/win32_text.h"
 
 std::string ProgramFilePath() {
-  std::vector<char> path(MAX_PATH);
+  // The wide call, grown until the answer leaves room: GetModuleFileNameA
+  // stops before a double-byte character that does not fit and answers
+  // with no error, so a cut path would look whole.
+  std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length =
-        GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
     if (length == 0) return std::string();
-    if (length < path.size()) return std::string(path.data(), length);
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    if (path.size() >= 0x10000) return std::string();
     path.resize(path.size() * 2);
   }
+  bool lossless = false;
+  const std::string ansi = AnsiFromWide(path, &lossless);
+  if (lossless) return ansi;
+  // A folder the ANSI code page cannot spell: its short form, where the
+  // file system has one, still opens.
+  const DWORD size = GetShortPathNameW(path.c_str(), nullptr, 0);
+  if (size > 0) {
+    std::wstring shortPath(size, L'\0');
+    const DWORD length = GetShortPathNameW(path.c_str(), &shortPath[0], size);
+    if (length > 0 && length < size) {
+      shortPath.resize(length);
+      const std::string shortAnsi = AnsiFromWide(shortPath, &lossless);
+      if (lossless) return shortAnsi;
+    }
+  }
+  return ansi;
 }

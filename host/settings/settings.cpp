@@ -1,7 +1,9 @@
-// ReadSetting, WriteSetting and LoadSettings over the profile seam.
+// ReadSetting and LoadSettings over the profile seam.
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "runtime/lenient_numbers.h"
 #include "settings/host_settings.h"
@@ -17,10 +19,11 @@ const char kKeyBgmFile[] = "BGM\xCC\xA7\xB2\xD9";
 
 namespace {
 
-// The reader's buffer: a value holds at most 255 bytes.
-constexpr std::size_t kValueBufferSize = 256;
-// Section and key names are cut to this many bytes before writing.
-constexpr std::size_t kNameLimit = 128;
+// The reader's first buffer, and the largest it is given: far beyond the
+// longest path (32,767 UTF-16 characters, two bytes each in a double-byte
+// code page) and the largest settings file the save reads.
+constexpr std::size_t kFirstValueBuffer = 256;
+constexpr std::size_t kLargestValueBuffer = std::size_t(1) << 25;
 
 // A numeric key: empty gives 0; otherwise the next whole number at or below
 // the value, kept only when the text is a number within 16 bits.
@@ -44,21 +47,22 @@ void ReadWholeNumber(ProfileApi& profile, const std::string& key,
 
 std::string ReadSetting(ProfileApi& profile, const std::string& section,
                         const std::string& key, const std::string& file) {
-  char buffer[kValueBufferSize] = {};
-  profile.ReadProfileValue(section.c_str(), key.c_str(), "", buffer,
-                           sizeof buffer, file.c_str());
-  // The text up to the first NUL, which the last byte always is.
-  buffer[kValueBufferSize - 1] = '\0';
-  return std::string(buffer);
-}
-
-bool WriteSetting(ProfileApi& profile, const std::string& section,
-                  const std::string& key, const std::string& value,
-                  const std::string& file) {
-  const std::string sectionName = section.substr(0, kNameLimit);
-  const std::string keyName = key.substr(0, kNameLimit);
-  return profile.WriteProfileValue(sectionName.c_str(), keyName.c_str(),
-                                    value.c_str(), file.c_str());
+  std::vector<char> buffer(kFirstValueBuffer);
+  for (;;) {
+    std::fill(buffer.begin(), buffer.end(), '\0');
+    const std::size_t length =
+        profile.ReadProfileValue(section.c_str(), key.c_str(), "",
+                                 buffer.data(), buffer.size(), file.c_str());
+    // A cut answer fills the buffer to size - 1, or to size - 2 when the
+    // character that did not fit has two bytes: only a shorter one is
+    // surely whole.
+    if (length + 2 < buffer.size()) {
+      buffer.back() = '\0';
+      return std::string(buffer.data());
+    }
+    if (buffer.size() >= kLargestValueBuffer) return std::string();
+    buffer.resize(buffer.size() * 2);
+  }
 }
 
 void LoadSettings(ProfileApi& profile, const std::string& hostFolder,

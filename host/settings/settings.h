@@ -1,5 +1,5 @@
-// The settings file Nocteva.ini beside the host: ReadSetting, WriteSetting
-// and LoadSettings over the profile seam. Section "Section", keys "BGM区分",
+// The settings file Nocteva.ini beside the host: ReadSetting and
+// LoadSettings over the profile seam (the save is settings_save.h). Section "Section", keys "BGM区分",
 // "BGMﾘﾋﾟｰﾄ" and "BGMﾌｧｲﾙ" as their code page 932 bytes whatever the
 // system's code page, so the file is the same on every system.
 #pragma once
@@ -14,17 +14,12 @@ extern const char kKeyBgmKind[];        // 42 47 4D 8B E6 95 AA
 extern const char kKeyBgmRepeat[];      // 42 47 4D D8 CB DF B0 C4
 extern const char kKeyBgmFile[];        // 42 47 4D CC A7 B2 D9
 
-// The key's value, at most 255 bytes, or empty when the file, section or key
-// is missing.
+// The key's value whole, however long (up to its first NUL), or empty when
+// the file, section or key is missing. The reader is asked again with a
+// buffer twice as large for as long as its answer may have been cut (a
+// value beyond 32 MiB, which no settings file holds, reads as empty).
 std::string ReadSetting(ProfileApi& profile, const std::string& section,
                         const std::string& key, const std::string& file);
-
-// Writes one key (names cut to their first 128 bytes); an empty value writes
-// an empty value. Returns the platform's answer: true when the write reached
-// the file, false when it failed (the folder or the file cannot be written).
-bool WriteSetting(ProfileApi& profile, const std::string& section,
-                  const std::string& key, const std::string& value,
-                  const std::string& file);
 
 // Fills HostSettings from hostFolder\Nocteva.ini, starting from a zero and
 // empty record: a missing file, section, key or number leaves the defaults;

@@ -5,6 +5,8 @@
 # the keyboard appears in the file label, and "設定" saves it with kind 2 and
 # repeat 0. Opened again, the dialog shows the saved file and starts the
 # window in that file's folder, which is not the host's current folder.
+# Under code page 932, in a folder of Japanese characters: a file chosen
+# there whose path has more than 266 bytes is saved whole.
 # Usage: dialog_file_test.sh NOCTEVA_SCR NOCTEVA_DLL WINDOW_PROBE_EXE
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -58,12 +60,7 @@ choose_file() {
   fi
 }
 
-label_dark() {
-  x_screenshot "$shots/label.png" &&
-    img_count "$shots/label.png" \
-      "$((FILE_LABEL_W - 4))x$((FILE_LABEL_H - 4))+$((PANEL_X + FILE_LABEL_X + 2))+$((PANEL_Y + FILE_LABEL_Y + 2))" \
-      "$DARK"
-}
+label_dark() { file_label_dark "$shots/label.png"; }
 
 if ! start_dialog "$dir"; then
   fail "Nocteva.scr /c opens $DIALOG_TITLE"
@@ -112,5 +109,39 @@ if start_dialog "$dir"; then
   fi
 else
   fail "/c again opens the dialog"
+fi
+
+# Under code page 932 (the host's own LANG only): music in two folders of
+# Japanese characters, the window started in that of the file saved.
+jdir=$(wine_folder "$HOST" "$RENDERER")
+jwin=$(cd "$jdir" && wine_exec winepath -w "$jdir" 2>/dev/null | tr -d '\r')
+# 70 letters, three bytes each in a UTF-8 file name, two in code page 932.
+part="$(printf '夜想曲%.0s' $(seq 23))夜"
+mkdir -p "$jdir/$part/$part" && printf 'ID3' >"$jdir/$part/$part/a.mp3" &&
+  printf 'ID3' >"$jdir/$part/$part/b.mp3"
+cp932() { printf '%s' "$1" | iconv -f UTF-8 -t CP932; }
+chosen=$(cp932 "$jwin\\$part\\$part\\b.mp3")
+{ printf '[Section]\r\nBGM\x8b\xe6\x95\xaa= 2\r\nBGM\xd8\xcb\xdf\xb0\xc4= 0\r\nBGM\xcc\xa7\xb2\xd9='
+  cp932 "$jwin\\$part\\$part\\a.mp3"; printf '\r\n'; } >"$jdir/Nocteva.ini"
+expect_ge "the file chosen under code page 932 has more than 266 bytes" 267 \
+  "$(printf '%s' "$chosen" | wc -c)"
+if LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 start_dialog "$jdir"; then
+  dialog_origin
+  press_at $((PANEL_X + FILE_BUTTON_X + 20)) $((PANEL_Y + FILE_BUTTON_Y + 10)) 1
+  if choose_file b period m p 3; then
+    wait_foreground "$DIALOG_TITLE"
+    press_at $((CLIENT_X + SET_X + 38)) $((CLIENT_Y + BUTTON_Y + 12)) 1
+    if wait_gone "$DIALOG_PID" 10; then
+      pass "932: 設定 saves the long path and closes the dialog"
+    else
+      fail "932: 設定 saves the long path and closes the dialog" \
+        "box: $(kv text "$(probe msgbox Nocteva)")"
+      wine_stop "$DIALOG_PID"
+    fi
+    expect_eq "932: Nocteva.ini holds the chosen file's whole path" \
+      "$(expected_ini 2 0 "$chosen")" "$(ini_bytes "$jdir/Nocteva.ini")"
+  fi
+else
+  fail "932: the dialog opens"
 fi
 e2e_finish

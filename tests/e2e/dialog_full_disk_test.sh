@@ -6,12 +6,12 @@
 # Nocteva.ini is byte for byte as before (or still missing) with no copy
 # beside it:
 #   - no Nocteva.ini before; then the space freed and 設定 again: saved;
-#   - a 4,086-byte Nocteva.ini of the user's own (LF line ends, comments,
+#   - a 4,095-byte Nocteva.ini of the user's own (LF line ends, comments,
 #     another section), なし chosen instead of its 音楽CD, the disk full;
-#   - the same with one page (4 KB) free: the copy takes it, and the profile
-#     writer's rewrite, longer by its CR LF line ends, is cut at 4,096 bytes
-#     while the writer says it succeeded; then the space freed and 設定
-#     again: saved, every line of the user's kept in order.
+#   - the same with one page (4 KB) free: the copy, two bytes longer for
+#     the blanks before its numbers, does not fit and is cut at 4,096
+#     bytes; then the space freed and 設定 again: saved, the file byte for
+#     byte the user's with the three values changed.
 # Usage: dialog_full_disk_test.sh NOCTEVA_SCR NOCTEVA_DLL WINDOW_PROBE_EXE
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -119,23 +119,23 @@ if open_dialog "no file"; then
     "$(expected_ini 0 0 '')" "$(ini_bytes "$dir/Nocteva.ini")"
 fi
 
-# 2. and 3. A file of the user's own, 4,086 bytes, the keys near its top.
+# 2. and 3. A file of the user's own, 4,095 bytes, the keys near its top.
 rm -f "$dir/Nocteva.ini"
-{
+# users_file KIND REPEAT: the user's file with those two values.
+users_file() {
   printf '; Nocteva settings, kept by hand\n[Section]\n'
-  printf '%s=1\n%s=3\n%s=\n' "$KIND" "$REPEAT" "$FILE"
+  printf '%s=%s\n%s=%s\n%s=\n' "$KIND" "$1" "$REPEAT" "$2" "$FILE"
   printf 'Volume=7\n\n[Other]\nColour=blue\n'
   for i in $(seq 60); do printf '; note %02d: a line of the user'"'"'s own, kept as it is\n' "$i"; done
-} >"$WINE_ENV_TMP/users.ini"
-size=$(stat -c %s "$WINE_ENV_TMP/users.ini")
-# A last comment that brings the file to 4,086 bytes with its line end.
-printf '; %s\n' "$(printf '%*s' $((4086 - size - 3)) '' | tr ' ' x)" >>"$WINE_ENV_TMP/users.ini"
-expect_eq "the user's file has 4,086 bytes" 4086 "$(stat -c %s "$WINE_ENV_TMP/users.ini")"
+  # A last comment that brings the file as it was to 4,095 bytes.
+  printf '; %s\n' "$(printf '%*s' 929 '' | tr ' ' x)"
+}
+users_file 1 3 >"$WINE_ENV_TMP/users.ini"
+expect_eq "the user's file has 4,095 bytes" 4095 "$(stat -c %s "$WINE_ENV_TMP/users.ini")"
 cp "$WINE_ENV_TMP/users.ini" "$dir/Nocteva.ini"
 fill_disk
 if open_dialog "the user's file"; then
-  # なし: the kind changes from 1 to 0, so the profile writer rewrites the
-  # copy (a value it already holds it leaves alone).
+  # なし: the kind changes from 1 to 0.
   press_at $((PANEL_X + LABEL_X + 12)) $((PANEL_Y + MARK_Y_NONE + 6)) 1
   expect_ge "the user's file: なし is chosen" 16 \
     "$(wait_count_ge 16 3 mark_blue "$WINE_ENV_TMP/none.png" "$MARK_Y_NONE")"
@@ -144,16 +144,9 @@ if open_dialog "the user's file"; then
   expect_refused "the user's file, one page free"
   free_disk
   expect_saved "the user's file, the space freed"
-  saved=$(tr -d '\r' <"$dir/Nocteva.ini")
-  # なし, and the track and file the dialog loaded (Wine drops the blank
-  # before a number).
-  expect_eq "the user's file, saved: the three keys" "$KIND=0 $REPEAT=3 $FILE=" \
-    "$(grep -a -e "^$KIND=" -e "^$REPEAT=" -e "^$FILE=" <<<"$saved" | tr '\n' ' ' | sed 's/ $//')"
-  # Every other line, blank lines aside (the profile writer drops them), in
-  # its order.
-  others() { grep -a -v -e '^$' -e "^$KIND=" -e "^$REPEAT=" -e "^$FILE="; }
-  expect_eq "the user's file, saved: every other line kept in order" \
-    "$(tr -d '\r' <"$WINE_ENV_TMP/users.ini" | others | sha256sum)" \
-    "$(others <<<"$saved" | sha256sum)"
+  # なし, and the track and file the dialog loaded, in the dialog's number
+  # forms; every other byte the user's.
+  expect_eq "the user's file, saved: byte for byte the user's with the three values" \
+    "$(users_file ' 0' ' 3' | sha256sum)" "$(sha256sum <"$dir/Nocteva.ini")"
 fi
 e2e_finish

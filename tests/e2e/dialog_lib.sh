@@ -21,6 +21,8 @@
 #                               rectangle's top-left corner is screen X,Y
 #   mark_blue SHOT Y            blue pixels of the mark at panel row Y in a
 #                               fresh screenshot SHOT
+#   file_label_dark SHOT        dark pixels inside the file label lbl_Fname(0)
+#                               in a fresh screenshot SHOT (0: no file shown)
 #   count_now SHOT GEOM COND    pixels satisfying COND in GEOM of a fresh
 #                               screenshot SHOT
 #   row_counts SHOT GEOM COND   "ROW COUNT" per row of GEOM in the picture
@@ -35,8 +37,8 @@
 #   text_ink_match SHOT GEOM GROUND_X COLOUR INK  whether a text on the
 #                               screen is the one window_probe drew (below)
 #   ini_bytes FILE              the file as hex bytes, one line
-#   expected_ini KIND REPEAT FILE  hex bytes of the settings file Wine's
-#                               profile functions write for those values
+#   expected_ini KIND REPEAT FILE  hex bytes of the settings file a save
+#                               makes where there was none, for those values
 
 DIALOG_TITLE='<Nocteva>'
 # The dialog's texts are in the user's display language, which Wine takes
@@ -139,13 +141,16 @@ ini_bytes() {
   od -An -v -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
 }
 
-# The keys as their code page 932 bytes; Wine's profile writer drops the
-# blank in front of a number and ends lines with CR LF.
+# The keys as their code page 932 bytes, in order, the numbers in the
+# dialog's form (a blank before one of 0 or more), lines ended by CR LF.
 expected_ini() {
+  local kind=" $1" repeat=" $2"
+  [ "${1#-}" = "$1" ] || kind=$1
+  [ "${2#-}" = "$2" ] || repeat=$2
   {
     printf '[Section]\r\n'
-    printf 'BGM\x8b\xe6\x95\xaa=%s\r\n' "$1"
-    printf 'BGM\xd8\xcb\xdf\xb0\xc4=%s\r\n' "$2"
+    printf 'BGM\x8b\xe6\x95\xaa=%s\r\n' "$kind"
+    printf 'BGM\xd8\xcb\xdf\xb0\xc4=%s\r\n' "$repeat"
     printf 'BGM\xcc\xa7\xb2\xd9=%s\r\n' "$3"
   } | od -An -v -tx1 | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
 }
@@ -277,4 +282,13 @@ frame_runs() {
   across=$(img_pixels "$shot" "${w}x1+$x+$((y + h / 2))" |
     awk "$runs $classify END { print \"left=\" runs(0, k - 1, 1), \"right=\" runs(k - 1, 0, -1) }")
   echo "$down $across"
+}
+
+# The dark pixels inside the file label (less its 2-pixel edge) in a fresh
+# screenshot SHOT: 0 when no file is shown.
+file_label_dark() {
+  x_screenshot "$1" &&
+    img_count "$1" \
+      "$((FILE_LABEL_W - 4))x$((FILE_LABEL_H - 4))+$((PANEL_X + FILE_LABEL_X + 2))+$((PANEL_Y + FILE_LABEL_Y + 2))" \
+      "$DARK"
 }

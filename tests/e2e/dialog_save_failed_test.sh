@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# A save that cannot reach the settings file: with Nocteva.ini a folder, no
-# write of the profile functions succeeds. "設定" then shows a message box
-# "Nocteva", owned by the dialog, that names the file, and the dialog stays
-# open; the box carries the warning icon (its icon control shows one, and
-# the screen there shows the icon's orange); after OK the folder is as it
-# was, and "ｷｬﾝｾﾙ" ends the host. With a
-# fourth argument cp932 the Wine programs run under the Japanese code page
+# A save that cannot reach the settings file: with Nocteva.ini a folder,
+# nothing can take its place. "設定" then shows a message box "Nocteva",
+# owned by the dialog, that says a folder has the file's name and names it,
+# and the dialog stays open; the box carries the warning icon (its icon
+# control shows one, and the screen there shows the icon's orange); after
+# OK the folder is as it was, and "ｷｬﾝｾﾙ" ends the host. With a fourth
+# argument cp932 the Wine programs run under the Japanese code page
 # 932 (LANG=ja_JP.UTF-8): the message reads the same. With en the user's
 # display language is English (LC_MESSAGES C, code page 1252): the
-# message is "The settings could not be saved to the following file."
-# over the file (the buttons pressed are "Save" and "Cancel").
+# message is "The settings could not be saved: a folder has the following
+# name." over the folder's path (the buttons pressed are "Save" and
+# "Cancel").
 # Usage: dialog_save_failed_test.sh NOCTEVA_SCR NOCTEVA_DLL WINDOW_PROBE_EXE [cp932|en]
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -19,7 +20,7 @@ RENDERER=$2
 PROBE=$3
 codepage=1252
 BOX_TITLE=Nocteva
-SAVE_FAILED='設定を次のﾌｧｲﾙに保存できませんでした！'
+SAVE_FAILED='次の名前のﾌｫﾙﾀﾞがあるため、設定を保存できませんでした！'
 SET_NAME=設定
 CANCEL_NAME=ｷｬﾝｾﾙ
 case ${4:-} in
@@ -29,7 +30,7 @@ case ${4:-} in
     ;;
   en)
     export LC_MESSAGES=C
-    SAVE_FAILED='The settings could not be saved to the following file.'
+    SAVE_FAILED='The settings could not be saved: a folder has the following name.'
     SET_NAME=Save
     CANCEL_NAME=Cancel
     ;;
@@ -54,7 +55,7 @@ dialog_hwnd=$(kv hwnd "$(probe find "$DIALOG_TITLE")")
 press_at $((CLIENT_X + SET_X + 38)) $((CLIENT_Y + BUTTON_Y + 12)) 1
 if box=$(probe_wait_msgbox "$BOX_TITLE" 10); then
   pass "$SET_NAME shows a message box titled $BOX_TITLE"
-  expect_eq "it says the settings could not be saved to the file, and names it" \
+  expect_eq "it says a folder has the file's name, and names it" \
     "$SAVE_FAILED\\n$win_ini" "$(kv text "$box")"
   expect_eq "it is owned by the dialog" "$dialog_hwnd" "$(kv owner "$box")"
   expect_eq "it has an OK button only" OK "$(kv buttons "$box")"

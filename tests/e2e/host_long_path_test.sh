@@ -10,13 +10,31 @@
 # host ends once it is confirmed. The words are the user's language's: the
 # runs above are a Japanese user's (LC_MESSAGES ja_JP.UTF-8); at 300 an
 # English user (C) is told "The folder's path is too long." too.
-# Usage: host_long_path_test.sh NOCTEVA_SCR NOCTEVA_DLL WINDOW_PROBE_EXE
+# With a fourth argument cp932 the same under code page 932 (LANG and LC_ALL
+# ja_JP.UTF-8) in folders of Japanese characters, two bytes each there:
+# renderer paths of 220 characters (150 Japanese ones and more, over 300
+# bytes), 259 (a folder of 247 characters) and 260 (248). The limit is in
+# characters whatever the code page; never the missing-renderer words.
+# Usage: host_long_path_test.sh NOCTEVA_SCR NOCTEVA_DLL WINDOW_PROBE_EXE [cp932]
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/dialog_lib.sh"
 HOST=$1
 RENDERER=$2
 PROBE=$3
+codepage=1252
+lengths="259 260 261 300"
+# The folder names' letter, and the most of them a name holds (an ext4 name
+# takes 255 bytes; a Japanese letter has three in UTF-8).
+letter=d
+segment=100
+if [ "${4:-}" = cp932 ]; then
+  export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+  codepage=932
+  lengths="220 259 260"
+  letter=夜
+  segment=80
+fi
 
 declare -A TOO_LONG=([ja]='ﾌｫﾙﾀﾞのﾊﾟｽが長すぎます！' [en]="The folder's path is too long.")
 CAPTION=Nocteva
@@ -32,10 +50,10 @@ long_folder() {
   dir=$base
   while [ "${#win}" -lt "$want" ]; do
     room=$((want - ${#win} - 1))
-    seg=$((room > 100 ? 100 : room))
+    seg=$((room > segment ? segment : room))
     # Never leave one character to go: a folder needs a "\" and a name.
     [ $((room - seg)) -eq 1 ] && seg=$((seg - 1))
-    name=$(printf '%*s' "$seg" '' | tr ' ' d)
+    name=$(printf "$letter%.0s" $(seq "$seg"))
     dir="$dir/$name"
     win="$win\\$name"
   done
@@ -125,12 +143,17 @@ expect_too_long() {
 }
 
 e2e_begin
-for length in 259 260 261 300; do
+expect_eq "the programs run under code page $codepage" "$codepage" "$(kv acp "$(probe codepage)")"
+for length in $lengths; do
   if ! long_folder "$length"; then
     fail "$length: a folder whose renderer path has $length characters"
     continue
   fi
   expect_eq "$length: the renderer path's length" "$length" "$((${#LONG_WIN} + 12))"
+  if [ "$codepage" = 932 ]; then
+    japanese=$(printf '%s' "$LONG_WIN" | tr -d '\000-\177' | wc -m)
+    expect_ge "$length: the folder has 150 Japanese characters or more" 150 "$japanese"
+  fi
   if [ "$length" -le 259 ]; then
     expect_run "$length /s"
     expect_save "$length /c"

@@ -5,7 +5,9 @@
 # pane's size, and ends when the pane is destroyed, with the window that
 # holds it, or within a second or two of the program that holds the pane
 # being killed (its windows then go without a word to the host). /p 0 ends
-# at once.
+# at once; so does /p with the desktop's own window, which would otherwise
+# get a black form over the whole screen that nothing takes away: while the
+# host runs, no preview form is there.
 #
 # Under Wine a child window painted by another process than its top-level
 # window's draws into no surface of the screen, so the still is checked
@@ -121,4 +123,24 @@ for args in "/p 0" "/p" "/p 99999999"; do
     wine_stop "$HOST_PID"
   fi
 done
+
+# The desktop's own window as the pane.
+preview_shown() {
+  [ "$(kv found "$(probe find "$PREVIEW_TITLE")")" = 1 ] && echo "the preview form"
+  return 0
+}
+desktop=$(kv desktop "$(probe screen)")
+if [ -z "$desktop" ] || [ "$desktop" = 0 ]; then
+  fail "the probe gives the desktop window's handle"
+else
+  start_host "$(host_folder "$HOST" "$RENDERER")" /p "$desktop"
+  if watch_while_running "$HOST_PID" 5 preview_shown; then
+    pass "/p with the desktop's handle: the host ends by itself"
+  else
+    fail "/p with the desktop's handle: the host ends by itself" "still running after 5 s"
+    wine_stop "$HOST_PID"
+  fi
+  expect_eq "/p with the desktop's handle: while it ran, no preview form was there" "" \
+    "$SEEN_WHILE_RUNNING"
+fi
 e2e_finish

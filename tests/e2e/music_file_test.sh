@@ -5,7 +5,9 @@
 # too), the music is heard while the renderer runs, an MP3 is reported
 # playing for its whole length and heard to its end, then heard again from
 # the start, and the music stops within about a second of the Escape that
-# ends the run. The test HOME's sound device plays in real time, as a sound
+# ends the run. A WAV whose path has 258 characters, and one in folders of
+# Japanese letters whose path has over 300 bytes under code page 932, read
+# whole from the settings file, are heard as well. The test HOME's sound device plays in real time, as a sound
 # card does, and the MP3's loud close tells a track cut short from one
 # played to its end. A kind-2 file of another kind and a file that does not open
 # leave the run silent (a missing file
@@ -42,6 +44,16 @@ lame --quiet -b 64 "$music/tune.wav" "$music/night walk.mp3" || exit 1
 cp "$music/night walk.mp3" "$music/upper case.Mp3"
 cp "$music/night rain.wav" "$music/not music.mid"
 echo "not a tune" >"$music/broken.mp3"
+# A WAV whose whole path has 258 characters, more than the 255 bytes a
+# value once could hold.
+music_win=$(windows_path "$music")
+long_wav="$(printf '%*s' $((258 - ${#music_win} - 5)) '' | tr ' ' n).wav"
+cp "$music/night rain.wav" "$music/$long_wav"
+# And one in two folders of Japanese letters, its path over 300 bytes in
+# code page 932, under which the host of its row runs.
+jp_part="$(printf '夜想曲%.0s' $(seq 23))夜"
+jp_wav="$jp_part/$jp_part.wav"
+mkdir -p "$music/$jp_part" && cp "$music/night rain.wav" "$music/$jp_wav"
 
 # The MP3 commands: "<open>" stands for the open of the case's file.
 opened="<open>|0;play MP3Play|0"
@@ -50,6 +62,8 @@ closed="stop MP3Play|0;close MP3Play|0"
 # name | file | heard | every media command the host sends (none for a WAV)
 cases=(
   "WAV|night rain.wav|1|"
+  "a WAV whose path has 258 characters|$long_wav|1|"
+  "a WAV in Japanese folders under code page 932|$jp_wav|1|"
   "MP3|night walk.mp3|1|$opened;$repeat;$closed"
   "MP3 named .Mp3|upper case.Mp3|1|$opened;$repeat;$closed"
   "a file of another kind|not music.mid|0|"
@@ -74,8 +88,16 @@ for row in "${cases[@]}"; do
   home=$WINE_AUDIO_HOME
   dir=$(host_folder "$HOST" "$RENDERER")
   path=$(windows_path "$music/$file")
-  music_ini "$dir" 2 3 "$path"
-  HOME=$home WINEDEBUG=+timestamp,trace+mci start_host "$dir" /s
+  if [ "$file" = "$jp_wav" ]; then
+    music_ini "$dir" 2 3 "$(printf '%s' "$path" | iconv -f UTF-8 -t CP932)"
+    expect_ge "$name: its path has more than 300 bytes there" 301 \
+      "$(printf '%s' "$path" | iconv -f UTF-8 -t CP932 | wc -c)"
+    HOME=$home LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 WINEDEBUG=+timestamp,trace+mci \
+      start_host "$dir" /s
+  else
+    music_ini "$dir" 2 3 "$path"
+    HOME=$home WINEDEBUG=+timestamp,trace+mci start_host "$dir" /s
+  fi
   if ! RENDERER_XID=$(x_wait_window "$RENDERER_TITLE" 20); then
     fail "$name: the renderer's window appears" "$(head -5 "$HOST_STDERR")"
     wine_stop "$HOST_PID"

@@ -18,8 +18,9 @@
 # - the key's text is nowhere in what the build prints;
 # - with the key but no certificate nothing is built, and it says why.
 # Then bash tools/package.sh again in that clone without the variables: its
-# Nocteva.scr, Nocteva.dll, archive and installer are byte for byte those
-# that tools/check-reproducible.sh (the clone's, run on its commit) builds.
+# Nocteva.scr, Nocteva.dll, archive, installer, Linux hack and Debian package
+# are byte for byte those that tools/check-reproducible.sh (the clone's, run
+# on its commit) builds.
 # Usage: package_signing_test.sh VERSION WINDOW_PROBE_EXE
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -94,15 +95,17 @@ verified() {
     grep -q '^Timestamp Server Signature verification: ok' "$out"
 }
 
-# The four files that tools/check-reproducible.sh compares, as "NAME SHA256"
+# The six files that tools/check-reproducible.sh compares, as "NAME SHA256"
 # lines from its output, or from the files of a build tree.
+deb="nocteva-xscreensaver_$version-1_$(dpkg --print-architecture).deb"
 reproducible_sums() {
   sed -nE 's/^ *[0-9]+ bytes  ([0-9a-f]{64})  (.*)$/\2 \1/p' "$1" | sort
 }
 tree_sums() {
   local f
   for f in "$1/build/win32/bin/Nocteva.scr" "$1/build/win32/bin/Nocteva.dll" \
-           "$1/build/dist/Nocteva-$version.zip" "$1/build/dist/Nocteva-$version-setup.exe"; do
+           "$1/build/dist/Nocteva-$version.zip" "$1/build/dist/Nocteva-$version-setup.exe" \
+           "$1/build/native/bin/nocteva" "$1/build/dist/$deb"; do
     printf '%s %s\n' "$(basename "$f")" "$(sha256sum -- "$f" 2>/dev/null | cut -d' ' -f1)"
   done | sort
 }
@@ -207,8 +210,8 @@ for f in Nocteva.scr Nocteva.dll; do
   expect_eq "the packed $f, signed, still carries the source date" "$commit_time" \
     "$(stat -c %Y -- "$stage/$f" 2>/dev/null)"
 done
-expect_eq "SHA256SUMS lists the signed packages" \
-  "$(cd "$clone/build/dist" && sha256sum -- "Nocteva-$version-setup.exe" "Nocteva-$version.zip")" \
+expect_eq "SHA256SUMS lists the signed packages and the Debian package" \
+  "$(cd "$clone/build/dist" && sha256sum -- "Nocteva-$version-setup.exe" "Nocteva-$version.zip" "$deb")" \
   "$(cat "$clone/build/dist/SHA256SUMS" 2>/dev/null)"
 # The key's text (its PEM lines between the markers) is in no line printed.
 key_lines=$(grep -v -- '-----' "$keys/key.pem")
@@ -246,7 +249,7 @@ package -u NOCTEVA_SIGN_CERT -u NOCTEVA_SIGN_TIMESTAMP_URL NOCTEVA_SIGN_KEY="$ke
 check "with a key but no certificate the release is not built" test "$PACKAGE_EXIT_CODE" -ne 0
 check "and it says that NOCTEVA_SIGN_CERT is missing" \
   grep -q 'NOCTEVA_SIGN_CERT is not set' "$PACKAGE_LOG"
-check "and no package is left in build/dist" test ! -e "$setup" -a ! -e "$zip"
+check "and no package is left in build/dist" test ! -e "$setup" -a ! -e "$zip" -a ! -e "$clone/build/dist/$deb"
 
 package -u NOCTEVA_SIGN_CERT -u NOCTEVA_SIGN_KEY -u NOCTEVA_SIGN_TIMESTAMP_URL
 expect_eq "the unsigned release builds in the same clone" 0 "$PACKAGE_EXIT_CODE"
@@ -258,7 +261,7 @@ else
   fail "tools/check-reproducible.sh passes for $commit" "$(tail -n 5 "$reproducible_log")"
 fi
 expected=$(reproducible_sums "$reproducible_log")
-expect_eq "check-reproducible names the four files" 4 "$(grep -c . <<<"$expected")"
+expect_eq "check-reproducible names the six files" 6 "$(grep -c . <<<"$expected")"
 expect_eq "the unsigned build after the signed one is byte for byte what check-reproducible builds" \
   "$expected" "$(tree_sums "$clone")"
 signing_finish

@@ -59,27 +59,8 @@ XSS
 chown -R "$NOBODY:$NOBODY" "$home"
 chmod 755 "$home"
 
-# The processes below PID, one per line, deepest last.
-descendants() {
-  local child
-  for child in $(ps -o pid= --ppid "$1"); do
-    echo "$child"
-    descendants "$child"
-  done
-}
-
-# The window the daemon gave the hack PID (its XSCREENSAVER_WINDOW).
-daemon_window() {
-  tr '\0' '\n' <"/proc/$1/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p'
-}
-
 # The pid of a nocteva the daemon started; empty when there is none.
-daemon_hack() {
-  local p
-  for p in $(descendants "$daemon"); do
-    [ "$(ps -o comm= -p "$p")" = nocteva ] && { echo "$p"; return; }
-  done
-}
+daemon_hack() { descendant_named "$daemon" nocteva; }
 
 hack_start setpriv --reuid="$NOBODY" --regid="$NOBODY" --clear-groups \
   env -i HOME="$home" PATH="$hack_dir:/usr/bin:/bin" DISPLAY="$DISPLAY" \

@@ -13,6 +13,11 @@
 #                             TEST_WINDOW_ID, TEST_WINDOW_PID
 #   window_lit ID SECONDS     0 once window ID shows a pixel with blue in it
 #   window_shot ID FILE       PNG of what window ID shows
+#   descendants PID           the processes below PID, one per line, deepest last
+#   descendant_named PID NAME the first of them whose command is NAME (empty
+#                             when there is none)
+#   daemon_window PID         the window the daemon gave hack PID (its
+#                             XSCREENSAVER_WINDOW)
 #   hack_finish               removes the cleanup dirs, prints the tally, exits
 #   HACK_USAGE                the hack's usage line
 
@@ -91,6 +96,25 @@ window_lit() {
     [ "$(date +%s%N)" -lt "$deadline" ] || return 1
     sleep 0.05
   done
+}
+
+descendants() {
+  local child
+  for child in $(ps -o pid= --ppid "$1"); do
+    echo "$child"
+    descendants "$child"
+  done
+}
+
+descendant_named() {
+  local p
+  for p in $(descendants "$1"); do
+    [ "$(ps -o comm= -p "$p")" = "$2" ] && { echo "$p"; return; }
+  done
+}
+
+daemon_window() {
+  tr '\0' '\n' <"/proc/$1/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p'
 }
 
 hack_finish() {

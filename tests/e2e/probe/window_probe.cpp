@@ -15,7 +15,9 @@
 //   send TITLE MSG WP LP [MS]   SendMessageTimeoutA (default 2000 ms)
 //   post TITLE MSG WP LP        PostMessageA
 //   cursor                      GetCursorInfo flags
-//   screen                      GetSystemMetrics SM_CXSCREEN / SM_CYSCREEN
+//   screen                      GetSystemMetrics SM_CXSCREEN / SM_CYSCREEN,
+//                               and the desktop window's handle
+//                               (GetDesktopWindow, decimal: desktop=N)
 //   codepage                    GetACP: the ANSI code page programs started
 //                               like this one run under (acp), and the
 //                               user's display language
@@ -93,6 +95,13 @@
 //                               title=TEXT" line each (the client size, the
 //                               width the text may take and the size it
 //                               takes; fit_hook.cpp), then measured=1
+//   hold PATH SECONDS           holds the file PATH open for reading as another
+//                               program may, sharing nothing but its deletion
+//                               (FILE_SHARE_DELETE): it can be renamed over or
+//                               deleted, not opened for reading or writing.
+//                               Prints held=1 once it is open (held=0 and
+//                               status 1 when it does not open), then waits
+//                               SECONDS and lets it go
 //   limited PROGRAM [ARG...]    runs PROGRAM as Windows runs an
 //                               administrator's program before it is given
 //                               the rights that UAC holds back: with this
@@ -205,7 +214,7 @@ int Usage() {
                "post TITLE MSG WP LP | cursor | screen | wave | tone MS | "
                "window TITLE [opts] | children TITLE | msgbox TITLE | codepage | foreground | "
                "processes | count TITLE | monitors | modes | reset-mode | dpi TITLE | windows PID | "
-               "fit TITLE | limited PROGRAM [ARG...] | window-text TITLE | "
+               "fit TITLE | hold PATH SECONDS | limited PROGRAM [ARG...] | window-text TITLE | "
                "text-extent FACE CHARSET HEIGHT UNDERLINE TEXT [WINDOW] | "
                "text-ink FACE CHARSET HEIGHT UNDERLINE TEXT [COLOUR GROUND]\n");
   return 2;
@@ -348,6 +357,18 @@ int Cursor() {
 int Screen() {
   PrintInt("cx", GetSystemMetrics(SM_CXSCREEN));
   PrintInt("cy", GetSystemMetrics(SM_CYSCREEN));
+  PrintInt("desktop", static_cast<long long>(reinterpret_cast<intptr_t>(GetDesktopWindow())));
+  return 0;
+}
+
+int Hold(const char* path, long long seconds) {
+  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  PrintInt("held", file != INVALID_HANDLE_VALUE ? 1 : 0);
+  std::fflush(stdout);
+  if (file == INVALID_HANDLE_VALUE) return 1;
+  Sleep(static_cast<DWORD>(seconds * 1000));
+  CloseHandle(file);
   return 0;
 }
 
@@ -1166,6 +1187,10 @@ int main(int argc, char** argv) {
   } else if (command == "fit" && argc == 3) {
     HWND window = FindOrReport(argv[2]);
     status = window ? FitCommand(window) : 1;
+  } else if (command == "hold" && argc == 4) {
+    long long seconds = 0;
+    if (!ParseNumber(argv[3], &seconds) || seconds <= 0) return Usage();
+    status = Hold(argv[2], seconds);
   } else if (command == "limited" && argc >= 3) {
     status = Limited(argc - 2, argv + 2);
   } else if (command == "window" && argc >= 3) {

@@ -6,16 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "recording_profile.h"
+#include "dialog_disk.h"
 
 namespace {
 
 const char kHost[] = "C:\\Saver";
 const char kIni[] = "C:\\Saver\\Nocteva.ini";
-// The copy the keys are written into before it takes the file's place.
+// The copy the file's new bytes go into before it takes the file's place.
 const char kCopy[] = "C:\\Saver\\Nocteva.new";
 // The keys as their code page 932 bytes.
 const std::string kKind = "BGM\x8B\xE6\x95\xAA";
@@ -64,11 +65,11 @@ TEST(SettingsDialog, LoadShowsTheSourceOfTheSettings) {
   for (const SourceCase& c : kSourceCases) {
     HostSettingsRecord settings;
     settings.BgmKind = static_cast<int16_t>(c.kind);
-    RecordingProfile profile;
-    SettingsDialog dialog(settings, profile, kHost);
+    DialogDisk disk;
+    SettingsDialog dialog(settings, disk.profile, kHost);
     dialog.Load();
     ExpectShown(c.shown, dialog, "load kind " + std::to_string(c.kind));
-    EXPECT_TRUE(profile.writes.empty());
+    EXPECT_FALSE(disk.WroteAnything());
   }
 }
 
@@ -78,8 +79,8 @@ TEST(SettingsDialog, ChoosingASourceReplacesTheLastChoice) {
     for (int source = 0; source < 3; ++source) {
       HostSettingsRecord settings;
       settings.BgmKind = static_cast<int16_t>(loaded.kind);
-      RecordingProfile profile;
-      SettingsDialog dialog(settings, profile, kHost);
+      DialogDisk disk;
+      SettingsDialog dialog(settings, disk.profile, kHost);
       dialog.Load();
       dialog.ChooseSource(source);
       const std::string context = "kind " + std::to_string(loaded.kind) +
@@ -100,16 +101,16 @@ TEST(SettingsDialog, LoadFillsTheComboAndTheFileLabel) {
     HostSettingsRecord settings;
     settings.BgmRepeat = c.repeat;
     settings.BgmFile = "D:\\Music\\night.mp3";
-    RecordingProfile profile;
-    SettingsDialog dialog(settings, profile, kHost);
+    DialogDisk disk;
+    SettingsDialog dialog(settings, disk.profile, kHost);
     dialog.Load();
     EXPECT_EQ(c.text, dialog.RepeatText()) << c.repeat;
     EXPECT_EQ("D:\\Music\\night.mp3", dialog.FileLabel());
   }
 
   HostSettingsRecord settings;
-  RecordingProfile profile;
-  SettingsDialog dialog(settings, profile, kHost);
+  DialogDisk disk;
+  SettingsDialog dialog(settings, disk.profile, kHost);
   dialog.Load();
   dialog.Load();  // loading again does not add to the list
   std::vector<std::string> want{""};
@@ -138,8 +139,8 @@ TEST(SettingsDialog, AChosenFileUpdatesFileLabelAndStartFolder) {
     HostSettingsRecord settings;
     settings.BgmFile = "C:\\Old\\old.mp3";
     settings.BgmFolder = "C:\\Old";
-    RecordingProfile profile;
-    SettingsDialog dialog(settings, profile, kHost);
+    DialogDisk disk;
+    SettingsDialog dialog(settings, disk.profile, kHost);
     dialog.Load();
     EXPECT_EQ("C:\\Old", dialog.StartFolder());
     dialog.FileChosen(c.result, c.returned);
@@ -147,24 +148,22 @@ TEST(SettingsDialog, AChosenFileUpdatesFileLabelAndStartFolder) {
     EXPECT_EQ(c.file, dialog.FileLabel()) << c.returned;
     EXPECT_EQ(c.folder, settings.BgmFolder) << c.returned;
     EXPECT_EQ(c.folder, dialog.StartFolder()) << c.returned;
-    EXPECT_TRUE(profile.writes.empty());
+    EXPECT_FALSE(disk.WroteAnything());
   }
 }
 
-std::vector<ProfileWrite> ThreeKeys(const std::string& kind,
-                                    const std::string& repeat,
-                                    const std::string& file,
-                                    const std::string& into = kCopy) {
-  return {{"Section", kKind, kind, into},
-          {"Section", kRepeat, repeat, into},
-          {"Section", kFile, file, into}};
+// A new settings file as a save makes it: the three keys in order.
+std::string NewFile(const std::string& kind, const std::string& repeat,
+                    const std::string& file) {
+  return "[Section]\r\n" + kKind + "=" + kind + "\r\n" + kRepeat + "=" +
+         repeat + "\r\n" + kFile + "=" + file + "\r\n";
 }
 
 // The three values as the settings file on the disk holds them.
-std::vector<std::string> SavedKeys(const RecordingProfile& profile,
+std::vector<std::string> SavedKeys(const DialogDisk& disk,
                                    const std::string& file = kIni) {
-  return {profile.Saved(file, kKind), profile.Saved(file, kRepeat),
-          profile.Saved(file, kFile)};
+  return {disk.Saved(file, kKind), disk.Saved(file, kRepeat),
+          disk.Saved(file, kFile)};
 }
 
 TEST(SettingsDialog, SavingWritesTheThreeKeysInOrder) {
@@ -197,31 +196,28 @@ TEST(SettingsDialog, SavingWritesTheThreeKeysInOrder) {
       {1, "1e9", " 1", " 0", 0},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("combo '") + c.combo + "'");
     HostSettingsRecord settings;
     settings.BgmKind = c.kind;
     settings.BgmRepeat = 9;
     settings.BgmFile = "D:\\m.mp3";
-    RecordingProfile profile;
-    SettingsDialog dialog(settings, profile, kHost);
+    DialogDisk disk;
+    SettingsDialog dialog(settings, disk.profile, kHost);
     dialog.Load();
-    EXPECT_TRUE(dialog.Save(c.combo));
-    EXPECT_EQ(ThreeKeys(c.kindText, c.repeatText, "D:\\m.mp3"), profile.writes)
-        << "combo '" << c.combo << "'";
-    EXPECT_EQ((std::vector<std::string>{c.kindText, c.repeatText, "D:\\m.mp3"}),
-              SavedKeys(profile))
-        << "combo '" << c.combo << "'";
-    EXPECT_EQ(c.repeat, settings.BgmRepeat) << "combo '" << c.combo << "'";
+    EXPECT_TRUE(dialog.Save(c.combo).Saved());
+    EXPECT_EQ(NewFile(c.kindText, c.repeatText, "D:\\m.mp3"), disk.Bytes(kIni));
+    EXPECT_EQ(c.repeat, settings.BgmRepeat);
     EXPECT_EQ(c.kind, settings.BgmKind);
   }
 }
 
 TEST(SettingsDialog, SavingUsesTheLocaleDecimalSeparator) {
   HostSettingsRecord settings;
-  RecordingProfile profile;
-  SettingsDialog dialog(settings, profile, kHost);
+  DialogDisk disk;
+  SettingsDialog dialog(settings, disk.profile, kHost);
   dialog.Load();
   dialog.Save("3,5", ',');
-  EXPECT_EQ(ThreeKeys(" 0", " 4", ""), profile.writes);
+  EXPECT_EQ(NewFile(" 0", " 4", ""), disk.Bytes(kIni));
 }
 
 TEST(SettingsDialog, SavingAfterTheUserActsWritesWhatWasChosen) {
@@ -244,8 +240,8 @@ TEST(SettingsDialog, SavingAfterTheUserActsWritesWhatWasChosen) {
   for (const Case& c : cases) {
     HostSettingsRecord settings;
     settings.BgmKind = 7;
-    RecordingProfile profile;
-    SettingsDialog dialog(settings, profile, kHost);
+    DialogDisk disk;
+    SettingsDialog dialog(settings, disk.profile, kHost);
     dialog.Load();
     for (std::size_t i = 0; i < c.sources.size(); ++i) {
       dialog.ChooseSource(c.sources[i]);
@@ -254,71 +250,65 @@ TEST(SettingsDialog, SavingAfterTheUserActsWritesWhatWasChosen) {
     EXPECT_EQ(c.file, dialog.FileLabel()) << c.name;
     // The combo text counts whatever the source, enabled or not.
     dialog.Save("4");
-    EXPECT_EQ(ThreeKeys(c.kindText, " 4", c.file), profile.writes) << c.name;
-    EXPECT_EQ((std::vector<std::string>{c.kindText, " 4", c.file}), SavedKeys(profile))
+    EXPECT_EQ((std::vector<std::string>{c.kindText, " 4", c.file}), SavedKeys(disk))
         << c.name;
   }
 }
 
-// Saving tells whether the file holds all three keys; a key that did not
-// reach the copy ends the save there, and the file stays as it was.
-TEST(SettingsDialog, SavingTellsWhetherTheFileHoldsEveryKey) {
+// Saving tells what it did: saved, and into which file, or what stopped it
+// and at which file, the file then as it was and no copy left.
+TEST(SettingsDialog, SavingTellsWhatBecameOfTheSave) {
   struct Case {
     const char* name;
-    std::vector<std::string> failing;
-    std::size_t tried;  // keys written before the save stopped
-    bool saved;
+    std::string failing;
+    SaveCause cause;
   };
   const Case cases[] = {
-      {"every write reaches the file", {}, 3, true},
-      {"the kind fails", {kKind}, 1, false},
-      {"the repeat number fails", {kRepeat}, 2, false},
-      {"the file name fails", {kFile}, 3, false},
-      {"no write reaches the file", {kKind, kRepeat, kFile}, 1, false},
+      {"saved", "", SaveCause::kSaved},
+      {"the file cannot be read", std::string("ReadWholeFile ") + kIni,
+       SaveCause::kUnreadable},
+      {"the copy cannot be written", "WriteNewFile ", SaveCause::kNotWritten},
+      {"the copy cannot take the file's place", "MoveOver ",
+       SaveCause::kNotWritten},
   };
-  for (const bool fileBefore : {false, true}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + (fileBefore ? ", a file before" : ""));
-      HostSettingsRecord settings;
-      settings.BgmKind = 1;
-      settings.BgmFile = "D:\\m.mp3";
-      RecordingProfile profile;
-      const std::string before = "[Section]\r\nmine=1\r\n";
-      if (fileBefore) profile.disk.SetFile(kIni, before);
-      profile.failingKeys.insert(c.failing.begin(), c.failing.end());
-      SettingsDialog dialog(settings, profile, kHost);
-      dialog.Load();
-      EXPECT_EQ(c.saved, dialog.Save("3"));
-      std::vector<ProfileWrite> tried = ThreeKeys(" 1", " 3", "D:\\m.mp3");
-      tried.resize(c.tried);
-      EXPECT_EQ(tried, profile.writes);
-      std::string bytes;
-      EXPECT_FALSE(profile.disk.File(kCopy, &bytes)) << "no copy is left";
-      if (c.saved) {
-        EXPECT_EQ((std::vector<std::string>{" 1", " 3", "D:\\m.mp3"}),
-                  SavedKeys(profile));
-      } else if (fileBefore) {
-        ASSERT_TRUE(profile.disk.File(kIni, &bytes));
-        EXPECT_EQ(before, bytes);
-      } else {
-        EXPECT_FALSE(profile.disk.File(kIni, &bytes));
-      }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostSettingsRecord settings;
+    settings.BgmKind = 1;
+    settings.BgmFile = "D:\\m.mp3";
+    DialogDisk disk;
+    const std::string before = "[Section]\r\nmine=1\r\n";
+    disk.profile.SetFile(kIni, before);
+    disk.profile.failingCall = c.failing;
+    SettingsDialog dialog(settings, disk.profile, kHost);
+    dialog.Load();
+    const SaveOutcome outcome = dialog.Save("3");
+    EXPECT_EQ(static_cast<int>(c.cause), static_cast<int>(outcome.cause));
+    EXPECT_EQ(kIni, outcome.path);
+    EXPECT_EQ("(none)", disk.Bytes(kCopy)) << "no copy is left";
+    if (outcome.Saved()) {
+      EXPECT_EQ((std::vector<std::string>{" 1", " 3", "D:\\m.mp3"}), SavedKeys(disk));
+      EXPECT_EQ("1", disk.Saved(kIni, "mine")) << "the user's own line is kept";
+    } else {
+      EXPECT_EQ(before, disk.Bytes(kIni));
     }
   }
   HostSettingsRecord settings;
-  RecordingProfile profile;
-  EXPECT_EQ(kIni, SettingsDialog(settings, profile, kHost).SettingsFile());
+  DialogDisk disk;
+  EXPECT_EQ(kIni, SettingsDialog(settings, disk.profile, kHost).SettingsFile());
 }
 
 TEST(SettingsDialog, SavingAtADriveRootWritesBesideTheHost) {
   HostSettingsRecord settings;
-  RecordingProfile profile;
-  SettingsDialog dialog(settings, profile, "C:\\");
+  DialogDisk disk;
+  SettingsDialog dialog(settings, disk.profile, "C:\\");
   dialog.Load();
-  EXPECT_TRUE(dialog.Save(""));
-  EXPECT_EQ(ThreeKeys(" 0", " 0", "", "C:\\\\Nocteva.new"), profile.writes);
+  EXPECT_TRUE(dialog.Save("").Saved());
+  EXPECT_NE(std::find(disk.log.begin(), disk.log.end(),
+                      "WriteNewFile C:\\\\Nocteva.new"),
+            disk.log.end());
   EXPECT_EQ((std::vector<std::string>{" 0", " 0", ""}),
-            SavedKeys(profile, "C:\\\\Nocteva.ini"));
+            SavedKeys(disk, "C:\\\\Nocteva.ini"));
 }
 
 }  // namespace

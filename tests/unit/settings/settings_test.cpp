@@ -1,5 +1,4 @@
-// The settings file: the key bytes, ReadSetting and WriteSetting over the
-// profile seam, and LoadSettings with its defaults and fallbacks over the
+// The settings file: the key bytes, ReadSetting over the profile seam, and LoadSettings with its defaults and fallbacks over the
 // fake profile store and real music files.
 #include "settings/settings.h"
 
@@ -51,48 +50,26 @@ class Settings : public testing::Test {
   FakeProfile profile;
 };
 
-TEST_F(Settings, ReadSettingGivesAtMost255BytesAndEmptyWhenMissing) {
-  profile.SetValue(kIniFile, "Section", "Long", std::string(300, 'a'));
+// However long a value is, it is read whole: the reader is asked again with
+// more room for as long as its answer fills the buffer, also where a cut
+// answer stops one byte short of it (a double-byte character that did not
+// fit).
+TEST_F(Settings, ReadSettingGivesAValueWholeAndEmptyWhenMissing) {
+  for (const bool oneShort : {false, true}) {
+    profile.cutsOneShort = oneShort;
+    for (const std::size_t length : {0u, 1u, 253u, 254u, 255u, 256u, 257u, 300u,
+                                     509u, 510u, 511u, 4000u, 70000u}) {
+      SCOPED_TRACE(std::to_string(length) + (oneShort ? ", cut one short" : ""));
+      const std::string value = length == 0 ? "" : std::string(length - 1, 'a') + "z";
+      profile.SetValue(kIniFile, "Section", "Value", value);
+      EXPECT_EQ(ReadSetting(profile, "Section", "Value", kIniFile), value);
+    }
+  }
   profile.SetValue(kIniFile, "Section", "Short", "night");
-  EXPECT_EQ(ReadSetting(profile, "Section", "Long", kIniFile),
-            std::string(255, 'a'));
   EXPECT_EQ(ReadSetting(profile, "Section", "Short", kIniFile), "night");
   EXPECT_EQ(ReadSetting(profile, "Section", "Missing", kIniFile), "");
   EXPECT_EQ(ReadSetting(profile, "Other", "Short", kIniFile), "");
   EXPECT_EQ(ReadSetting(profile, "Section", "Short", "C:\\none.ini"), "");
-}
-
-TEST_F(Settings, WriteSettingCutsNamesAndKeepsEmptyValues) {
-  WriteSetting(profile, "Section", kKeyBgmFile, "", kIniFile);
-  std::string value = "not written";
-  ASSERT_TRUE(profile.Value(kIniFile, "Section", kFileBytes, &value));
-  EXPECT_EQ(value, "");
-  EXPECT_EQ(ReadSetting(profile, "Section", kKeyBgmFile, kIniFile), "");
-
-  log.clear();
-  const std::string longName(200, 'k');
-  WriteSetting(profile, std::string(130, 's'), longName, " 2", kIniFile);
-  const std::vector<std::string> expected = {
-      "WriteProfileValue " + std::string(128, 's') + "|" +
-      std::string(128, 'k') + "| 2|" + kIniFile};
-  EXPECT_EQ(log, expected);
-  // The value is not cut.
-  const std::string longValue(300, 'v');
-  WriteSetting(profile, "Section", "Value", longValue, kIniFile);
-  ASSERT_TRUE(profile.Value(kIniFile, "Section", "Value", &value));
-  EXPECT_EQ(value, longValue);
-}
-
-TEST_F(Settings, WriteSettingGivesThePlatformsAnswer) {
-  EXPECT_TRUE(WriteSetting(profile, "Section", kKeyBgmKind, " 1", kIniFile));
-  EXPECT_EQ(ReadSetting(profile, "Section", kKeyBgmKind, kIniFile), " 1");
-
-  // A write that does not reach the file says so and changes nothing.
-  profile.writesSucceed = false;
-  log.clear();
-  EXPECT_FALSE(WriteSetting(profile, "Section", kKeyBgmKind, " 2", kIniFile));
-  EXPECT_EQ(log.size(), 1u);
-  EXPECT_EQ(ReadSetting(profile, "Section", kKeyBgmKind, kIniFile), " 1");
 }
 
 TEST_F(Settings, LoadSettingsReadsTheThreeKeysOfTheFileBesideTheHost) {

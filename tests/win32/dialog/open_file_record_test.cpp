@@ -12,7 +12,7 @@
 
 #include "dialog/win32_settings_form.h"
 #include "import_spy.h"
-#include "recording_profile.h"
+#include "dialog_disk.h"
 #include "settings/host_settings.h"
 
 namespace {
@@ -39,7 +39,10 @@ BOOL WINAPI GetOpenFileNameSpy(OPENFILENAMEW* record) {
   seen.initialDir = record->lpstrInitialDir ? record->lpstrInitialDir : L"";
   seen.title = record->lpstrTitle ? record->lpstrTitle : L"";
   if (!answer) return FALSE;
-  lstrcpynW(record->lpstrFile, answer, record->nMaxFile);
+  // As the window does: a name longer than the buffer fails the call
+  // (FNERR_BUFFERTOOSMALL).
+  if (static_cast<DWORD>(lstrlenW(answer)) >= record->nMaxFile) return FALSE;
+  lstrcpyW(record->lpstrFile, answer);
   return TRUE;
 }
 
@@ -72,7 +75,7 @@ class OpenFileRecord : public ::testing::Test {
     settings.BgmKind = kind;
     settings.BgmFile = file;
     settings.BgmFolder = folder;
-    form.reset(new SettingsForm(settings, profile, "C:\\Saver", language));
+    form.reset(new SettingsForm(settings, disk.profile, "C:\\Saver", language));
     ASSERT_TRUE(form->Load());
     Pump();
   }
@@ -87,7 +90,7 @@ class OpenFileRecord : public ::testing::Test {
   }
 
   HostSettingsRecord settings;
-  RecordingProfile profile;
+  DialogDisk disk;
   std::unique_ptr<SettingsForm> form;
   std::unique_ptr<ImportSpy> spy;
 };
@@ -116,8 +119,9 @@ TEST_F(OpenFileRecord, TheWindowGetsTheDialogsRecord) {
     EXPECT_EQ(c.filter, seen.filter);
     EXPECT_EQ(nullptr, r.lpstrCustomFilter);
     EXPECT_EQ(0u, r.nFilterIndex);
-    EXPECT_EQ(255u, r.nMaxFile);
-    EXPECT_EQ(255u, r.nMaxFileTitle);
+    // Room for any path the file functions take, and any name.
+    EXPECT_EQ(32768u, r.nMaxFile);
+    EXPECT_EQ(256u, r.nMaxFileTitle);
     ASSERT_NE(nullptr, r.lpstrFileTitle);
     EXPECT_EQ(L"D:\\Music", seen.initialDir);
     EXPECT_EQ(c.title, seen.title);
@@ -136,8 +140,14 @@ TEST_F(OpenFileRecord, TheAnswerUpdatesFileAndFolderOnlyWhenChosen) {
     const char* file;
     const char* folder;
   };
+  // A path of 266 characters: the dialog keeps it whole.
+  const std::wstring longFolder = L"E:\\" + std::wstring(250, L'd');
+  const std::string longFolderAnsi = "E:\\" + std::string(250, 'd');
+  const std::wstring longFile = longFolder + L"\\night rain.wav";
+  const std::string longFileAnsi = longFolderAnsi + "\\night rain.wav";
   const Case cases[] = {
       {L"E:\\Songs\\rain.wav", "E:\\Songs\\rain.wav", "E:\\Songs"},
+      {longFile.c_str(), longFileAnsi.c_str(), longFolderAnsi.c_str()},
       {L"E:\\top.mp3", "E:\\top.mp3", "E:"},
       {nullptr, "D:\\Music\\old.mp3", "D:\\Music"},
   };
@@ -151,7 +161,7 @@ TEST_F(OpenFileRecord, TheAnswerUpdatesFileAndFolderOnlyWhenChosen) {
     ClickFileButton();
     EXPECT_EQ(std::wstring(c.folder, c.folder + std::string(c.folder).size()),
               seen.initialDir);
-    EXPECT_TRUE(profile.writes.empty());
+    EXPECT_FALSE(disk.WroteAnything());
     TearDown();
     SetUp();
   }

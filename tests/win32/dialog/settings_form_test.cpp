@@ -16,7 +16,7 @@
 #include "dialog/dialog_gradient.h"
 #include "dialog/win32_settings_form.h"
 #include "import_spy.h"
-#include "recording_profile.h"
+#include "dialog_disk.h"
 #include "runtime/twips.h"
 #include "settings/host_settings.h"
 #include "settings/settings.h"
@@ -101,7 +101,7 @@ class SettingsForm : public ::testing::Test {
     settings.BgmRepeat = repeat;
     settings.BgmFile = file;
     settings.BgmFolder = "C:\\";
-    form.reset(new ::SettingsForm(settings, profile, "C:\\Saver", UiLanguage::kJapanese));
+    form.reset(new ::SettingsForm(settings, disk.profile, "C:\\Saver", UiLanguage::kJapanese));
     ASSERT_TRUE(form->Load());
     Pump();
   }
@@ -128,7 +128,7 @@ class SettingsForm : public ::testing::Test {
   }
 
   HostSettingsRecord settings;
-  RecordingProfile profile;
+  DialogDisk disk;
   std::unique_ptr<::SettingsForm> form;
 };
 
@@ -308,12 +308,10 @@ TEST_F(SettingsForm, SetSavesTheComboTextAndCloses) {
   Pump();
   EXPECT_FALSE(form->Loaded());
   EXPECT_EQ(nullptr, FindWindowA(nullptr, "<Nocteva>"));
-  ASSERT_EQ(3u, profile.writes.size());
-  EXPECT_EQ(" 1", profile.writes[0].value);
-  EXPECT_EQ(" 4", profile.writes[1].value);
-  EXPECT_EQ("D:\\m.mp3", profile.writes[2].value);
-  EXPECT_EQ("C:\\Saver\\Nocteva.new", profile.writes[0].file);
-  EXPECT_EQ(" 4", profile.Saved("C:\\Saver\\Nocteva.ini", kKeyBgmRepeat));
+  const char ini[] = "C:\\Saver\\Nocteva.ini";
+  EXPECT_EQ(" 1", disk.Saved(ini, kKeyBgmKind));
+  EXPECT_EQ(" 4", disk.Saved(ini, kKeyBgmRepeat));
+  EXPECT_EQ("D:\\m.mp3", disk.Saved(ini, kKeyBgmFile));
 }
 
 struct MessageBoxCall {
@@ -331,71 +329,78 @@ int WINAPI MessageBoxSpy(HWND owner, const wchar_t* text, const wchar_t* caption
   return IDOK;
 }
 
-// "設定を次のﾌｧｲﾙに保存できませんでした！", then the file on the next line.
-const wchar_t kSaveFailed[] =
-    L"\u8A2D\u5B9A\u3092\u6B21\u306E\uFF8C\uFF67\uFF72\uFF99\u306B"
-    L"\u4FDD\u5B58\u3067\u304D\u307E\u305B\u3093\u3067\u3057\u305F\uFF01"
-    L"\nC:\\Saver\\Nocteva.ini";
-
 TEST_F(SettingsForm, ASaveThatDoesNotReachTheFileIsToldAndTheDialogStays) {
   ImportSpy spy("user32.dll", "MessageBoxW", reinterpret_cast<void*>(&MessageBoxSpy));
   ASSERT_TRUE(spy.Active());
+  const char ini[] = "C:\\Saver\\Nocteva.ini";
   struct Case {
     const char* name;
-    std::vector<std::string> failing;
-    std::size_t tried;  // keys written before the save stopped
+    std::string failing;  // the fake disk's call that fails
+    bool readOnly;
+    const wchar_t* text;  // the message, then the file on the next line
   };
   const Case cases[] = {
-      {"no key written", {kKeyBgmKind, kKeyBgmRepeat, kKeyBgmFile}, 1},
-      {"the file name not written", {kKeyBgmFile}, 3},
-      {"the kind not written", {kKeyBgmKind}, 1},
+      {"the copy not written", "WriteNewFile ", false,
+       // "設定を次のﾌｧｲﾙに保存できませんでした！"
+       L"\u8A2D\u5B9A\u3092\u6B21\u306E\uFF8C\uFF67\uFF72\uFF99\u306B"
+       L"\u4FDD\u5B58\u3067\u304D\u307E\u305B\u3093\u3067\u3057\u305F\uFF01"
+       L"\nC:\\Saver\\Nocteva.ini"},
+      {"the file read-only", "", true,
+       // "次のﾌｧｲﾙは読み取り専用のため、設定を保存できませんでした！"
+       L"\u6B21\u306E\uFF8C\uFF67\uFF72\uFF99\u306F\u8AAD\u307F\u53D6"
+       L"\u308A\u5C02\u7528\u306E\u305F\u3081\u3001\u8A2D\u5B9A\u3092"
+       L"\u4FDD\u5B58\u3067\u304D\u307E\u305B\u3093\u3067\u3057\u305F\uFF01"
+       L"\nC:\\Saver\\Nocteva.ini"},
   };
   for (const Case& c : cases) {
     messageBoxes.clear();
-    profile.writes.clear();
-    profile.failingKeys = std::set<std::string>(c.failing.begin(), c.failing.end());
+    disk.profile.SetFile(ini, "[Section]\r\nmine=1\r\n");
+    if (c.readOnly) disk.profile.MakeReadOnly(ini);
+    disk.profile.failingCall = c.failing;
     Open(1, 0, "D:\\m.mp3");
     ShowWindow(form->FormWindow(), SW_SHOW);
     Press(form->SetButton(), 10, 10, WM_LBUTTONDOWN, WM_LBUTTONUP);
     Pump();
-    // The keys were tried in order up to the one that failed; the user is
-    // told, over the dialog, which stays.
-    EXPECT_EQ(c.tried, profile.writes.size()) << c.name;
+    // The user is told why, over the dialog, which stays.
     ASSERT_EQ(1u, messageBoxes.size()) << c.name;
     const MessageBoxCall& box = messageBoxes[0];
     EXPECT_EQ(form->FormWindow(), box.owner) << c.name;
     EXPECT_TRUE(box.ownerOnScreen) << c.name;
     EXPECT_EQ(L"Nocteva", box.caption) << c.name;
-    EXPECT_EQ(kSaveFailed, box.text) << c.name;
+    EXPECT_EQ(c.text, box.text) << c.name;
     EXPECT_EQ(static_cast<UINT>(MB_OK), box.type & MB_TYPEMASK) << c.name;
     EXPECT_EQ(static_cast<UINT>(MB_ICONEXCLAMATION), box.type & MB_ICONMASK)
         << c.name << ": the warning icon";
     EXPECT_TRUE(form->Loaded()) << c.name;
     EXPECT_NE(nullptr, FindWindowA(nullptr, "<Nocteva>")) << c.name;
+    EXPECT_EQ("1", disk.Saved(ini, "mine")) << c.name;
+    EXPECT_EQ("(missing)", disk.Saved(ini, kKeyBgmKind)) << c.name;
 
-    // Another try that reaches the file closes the dialog, untold.
-    profile.failingKeys.clear();
-    Press(form->SetButton(), 10, 10, WM_LBUTTONDOWN, WM_LBUTTONUP);
-    Pump();
-    EXPECT_EQ(c.tried + 3, profile.writes.size()) << c.name;
-    EXPECT_EQ(1u, messageBoxes.size()) << c.name;
-    EXPECT_FALSE(form->Loaded()) << c.name;
+    if (!c.readOnly) {
+      // Another try that reaches the file closes the dialog, untold.
+      disk.profile.failingCall.clear();
+      Press(form->SetButton(), 10, 10, WM_LBUTTONDOWN, WM_LBUTTONUP);
+      Pump();
+      EXPECT_EQ(" 1", disk.Saved(ini, kKeyBgmKind)) << c.name;
+      EXPECT_EQ(1u, messageBoxes.size()) << c.name;
+      EXPECT_FALSE(form->Loaded()) << c.name;
+    }
     TearDown();
   }
 
   // Told, then ｷｬﾝｾﾙ: the dialog closes and writes nothing more.
   messageBoxes.clear();
-  profile.writes.clear();
-  profile.failingKeys = {kKeyBgmKind, kKeyBgmRepeat, kKeyBgmFile};
+  disk.profile.failingCall = "WriteNewFile ";
   Open(0);
   Press(form->SetButton(), 10, 10, WM_LBUTTONDOWN, WM_LBUTTONUP);
   Pump();
   EXPECT_EQ(1u, messageBoxes.size());
   EXPECT_TRUE(form->Loaded());
+  disk.log.clear();
   Press(form->CancelButton(), 10, 10, WM_LBUTTONDOWN, WM_LBUTTONUP);
   Pump();
   EXPECT_FALSE(form->Loaded());
-  EXPECT_EQ(1u, profile.writes.size());
+  EXPECT_FALSE(disk.WroteAnything());
 }
 
 TEST_F(SettingsForm, CancelAndCloseWriteNothing) {
@@ -403,13 +408,13 @@ TEST_F(SettingsForm, CancelAndCloseWriteNothing) {
   Press(form->CancelButton(), 10, 10, WM_LBUTTONDOWN, WM_LBUTTONUP);
   Pump();
   EXPECT_FALSE(form->Loaded());
-  EXPECT_TRUE(profile.writes.empty());
+  EXPECT_FALSE(disk.WroteAnything());
 
   Open(1, 5);
   SendMessageW(form->FormWindow(), WM_CLOSE, 0, 0);
   Pump();
   EXPECT_FALSE(form->Loaded());
-  EXPECT_TRUE(profile.writes.empty());
+  EXPECT_FALSE(disk.WroteAnything());
 }
 
 TEST_F(SettingsForm, PointerOverTheWebAddressShowsTheHand) {

@@ -14,7 +14,7 @@
 #include "dialog/win32_settings_form.h"
 #include "import_spy.h"
 #include "nocteva_version.h"
-#include "recording_profile.h"
+#include "dialog_disk.h"
 #include "settings/host_settings.h"
 
 namespace {
@@ -96,8 +96,8 @@ TEST(WebAddress, ALeftClickOnItOpensItThroughTheShell) {
     shellCalls.clear();
 
     HostSettingsRecord settings;
-    RecordingProfile profile;
-    SettingsForm form(settings, profile, "C:\\Saver", UiLanguage::kJapanese);
+    DialogDisk disk;
+    SettingsForm form(settings, disk.profile, "C:\\Saver", UiLanguage::kJapanese);
     ASSERT_TRUE(form.Load());
     Pump();
     HWND window = form.FormWindow();
@@ -130,7 +130,7 @@ TEST(WebAddress, ALeftClickOnItOpensItThroughTheShell) {
     EXPECT_EQ(SW_SHOWNORMAL, call.show);
     EXPECT_EQ(LoadCursorA(nullptr, IDC_WAIT), call.cursor);
     EXPECT_EQ(LoadCursorA(nullptr, IDC_ARROW), currentCursor);
-    EXPECT_TRUE(profile.writes.empty());
+    EXPECT_FALSE(disk.WroteAnything());
   }
 }
 

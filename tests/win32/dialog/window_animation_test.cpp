@@ -12,7 +12,7 @@
 
 #include "dialog/win32_settings_form.h"
 #include "import_spy.h"
-#include "recording_profile.h"
+#include "dialog_disk.h"
 #include "settings/host_settings.h"
 
 namespace {
@@ -79,8 +79,8 @@ TEST(WindowAnimation, ZoomsOutOfTheMouseAndBackIntoIt) {
     cursorAt = c.at;
 
     HostSettingsRecord settings;
-    RecordingProfile profile;
-    SettingsForm form(settings, profile, "C:\\Saver", UiLanguage::kJapanese);
+    DialogDisk disk;
+    SettingsForm form(settings, disk.profile, "C:\\Saver", UiLanguage::kJapanese);
     ASSERT_TRUE(form.Load());
     RECT window;
     GetWindowRect(form.FormWindow(), &window);
@@ -109,7 +109,7 @@ TEST(WindowAnimation, ZoomsOutOfTheMouseAndBackIntoIt) {
     EXPECT_TRUE(Same(window, animations[1].from)) << c.name;
     EXPECT_TRUE(Same(c.point, animations[1].to)) << c.name;
     EXPECT_TRUE(animations[1].visible) << c.name << ": closing started on screen";
-    EXPECT_EQ(c.way == kSet ? 3u : 0u, profile.writes.size()) << c.name;
+    EXPECT_EQ(c.way == kSet, disk.WroteAnything()) << c.name;
   }
 }
 

@@ -1,10 +1,10 @@
-// The settings file through the real profile functions: WriteSetting and
+// The settings file through the real profile functions: the save and
 // ReadSetting over Win32Profile put the keys into the file as their code
-// page 932 bytes and read values back as written, under the ANSI code page
-// the test entry asks for (NOCTEVA_EXPECTED_ACP: 1252 by default, 932 with
-// LANG=ja_JP.UTF-8); the open test behind FileExists; the whole-or-nothing
-// save over the real files and profile functions; and the path lengths the
-// platform's calls take.
+// page 932 bytes and read values back whole, however long, under the ANSI
+// code page the test entry asks for (NOCTEVA_EXPECTED_ACP: 1252 by default,
+// 932 with LANG=ja_JP.UTF-8); the open test behind FileExists; the
+// whole-or-nothing save over the real files and profile functions; and the
+// path lengths the platform's calls take.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -45,6 +45,7 @@ TEST(CodePage, IsTheOneThisTestEntryIsFor) {
 
 class SettingsFile : public ::testing::Test {
  protected:
+  std::string Host() const { return Backslashed(folder_.Path()); }
   TempFolder folder_;
   std::string file_ = Backslashed(folder_.Path()) + "\\Nocteva.ini";
   Win32Profile profile_;
@@ -65,12 +66,8 @@ class SettingsKey : public SettingsFile, public ::testing::WithParamInterface<Ke
 
 TEST_P(SettingsKey, StandsInTheFileAsItsCodePage932BytesAndReadsBack) {
   const KeyCase& c = GetParam();
-  WriteSetting(profile_, kSettingsSection, c.key, c.value, file_);
-
-  const std::string bytes = FileBytes(file_);
-  EXPECT_NE(bytes.find("[Section]"), std::string::npos) << bytes;
-  EXPECT_NE(bytes.find(std::string(c.bytes) + "=" + c.value), std::string::npos)
-      << "file holds: " << bytes;
+  ASSERT_TRUE(SaveSettingsFile(profile_, Host(), {{c.key, c.value}}).Saved());
+  EXPECT_EQ(FileBytes(file_), std::string("[Section]\r\n") + c.bytes + "=" + c.value + "\r\n");
   EXPECT_EQ(ReadSetting(profile_, kSettingsSection, c.key, file_), c.value);
 }
 
@@ -81,41 +78,47 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"BgmRepeat", kKeyBgmRepeat, "\x42\x47\x4D\xD8\xCB\xDF\xB0\xC4", "-1"},
         // A path with Shift-JIS bytes (C:\音楽\夜.mp3) comes back byte for byte.
         KeyCase{"BgmFile", kKeyBgmFile, "\x42\x47\x4D\xCC\xA7\xB2\xD9",
-                "C:\\\x89\xB9\x8A\x79\\\x96\xE9.mp3"}),
+                "C:\\\x89\xB9\x8A\x79\\\x96\xE9.mp3"},
+        // An empty value is a key with an empty value.
+        KeyCase{"BgmFileEmpty", kKeyBgmFile, "\x42\x47\x4D\xCC\xA7\xB2\xD9", ""}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
-
-TEST_F(SettingsFile, EmptyValueIsWrittenAsAKeyAndReadsBackEmpty) {
-  WriteSetting(profile_, kSettingsSection, kKeyBgmFile, "C:\\a.wav", file_);
-  WriteSetting(profile_, kSettingsSection, kKeyBgmFile, "", file_);
-  EXPECT_EQ(ReadSetting(profile_, kSettingsSection, kKeyBgmFile, file_), "");
-  EXPECT_NE(FileBytes(file_).find(std::string(kKeyBgmFile) + "="), std::string::npos);
-}
-
-TEST_F(SettingsFile, AllThreeKeysLiveSideBySideAndAWriteReplacesOnlyItsOwn) {
-  WriteSetting(profile_, kSettingsSection, kKeyBgmKind, "1", file_);
-  WriteSetting(profile_, kSettingsSection, kKeyBgmRepeat, "3", file_);
-  WriteSetting(profile_, kSettingsSection, kKeyBgmFile, "C:\\m.mp3", file_);
-  WriteSetting(profile_, kSettingsSection, kKeyBgmRepeat, "7", file_);
-  EXPECT_EQ(ReadSetting(profile_, kSettingsSection, kKeyBgmKind, file_), "1");
-  EXPECT_EQ(ReadSetting(profile_, kSettingsSection, kKeyBgmRepeat, file_), "7");
-  EXPECT_EQ(ReadSetting(profile_, kSettingsSection, kKeyBgmFile, file_), "C:\\m.mp3");
-  const std::string bytes = FileBytes(file_);
-  EXPECT_EQ(bytes.find(std::string(kKeyBgmRepeat) + "=3"), std::string::npos) << bytes;
-}
 
 TEST_F(SettingsFile, MissingFileSectionOrKeyReadsEmpty) {
   EXPECT_EQ(ReadSetting(profile_, kSettingsSection, kKeyBgmKind, file_), "");
-  WriteSetting(profile_, "Other", kKeyBgmKind, "2", file_);
+  folder_.AddFile("Nocteva.ini", std::string("[Other]\r\n") + kKeyBgmKind + "=2\r\n");
   EXPECT_EQ(ReadSetting(profile_, kSettingsSection, kKeyBgmKind, file_), "");
-  WriteSetting(profile_, kSettingsSection, kKeyBgmRepeat, "2", file_);
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, file_.c_str());
+  DeleteFileA(file_.c_str());
+  folder_.AddFile("Nocteva.ini", std::string("[Section]\r\n") + kKeyBgmRepeat + "=2\r\n");
   EXPECT_EQ(ReadSetting(profile_, kSettingsSection, kKeyBgmKind, file_), "");
 }
 
-TEST_F(SettingsFile, LongValueIsCutTo255Bytes) {
-  const std::string value(300, 'v');
-  WriteSetting(profile_, kSettingsSection, kKeyBgmFile, value, file_);
-  EXPECT_EQ(ReadSetting(profile_, kSettingsSection, kKeyBgmFile, file_),
-            std::string(255, 'v'));
+// Values of any length read whole: single-byte ones, and under code page
+// 932 double-byte ones whose character falls across the reader's first
+// buffer, which the platform then leaves out whole (its answer one byte
+// short of the buffer).
+TEST_F(SettingsFile, AValueOfAnyLengthReadsWhole) {
+  const bool doubleByte = GetACP() == 932;
+  std::vector<std::string> values;
+  for (const std::size_t length : {254u, 255u, 256u, 257u, 300u, 600u, 5000u}) {
+    values.push_back(std::string(length, 'v'));
+  }
+  if (doubleByte) {
+    // "あ" (82 A0) after 0 to 3 single bytes, past 255 bytes in all.
+    for (const std::size_t lead : {0u, 1u, 2u, 3u}) {
+      std::string value(lead, 'a');
+      while (value.size() < 320) value += "\x82\xA0";
+      values.push_back(value);
+    }
+  }
+  for (const std::string& value : values) {
+    SCOPED_TRACE(value.size());
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, file_.c_str());
+    DeleteFileA(file_.c_str());
+    folder_.AddFile("Nocteva.ini",
+                    std::string("[Section]\r\n") + kKeyBgmFile + "=" + value + "\r\n");
+    EXPECT_EQ(ReadSetting(profile_, kSettingsSection, kKeyBgmFile, file_), value);
+  }
 }
 
 TEST_F(SettingsFile, OpenTestBehindFileExists) {
@@ -161,25 +164,29 @@ std::vector<SettingsKeyValue> ThreeKeys() {
 
 class SettingsSave : public SettingsFile {
  protected:
-  std::string Host() const { return Backslashed(folder_.Path()); }
   std::string Copy() const { return Host() + "\\Nocteva.new"; }
   bool Exists(const std::string& path) const {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
   }
 };
 
-TEST_F(SettingsSave, KeepsTheUsersLinesAndLeavesNoCopy) {
+TEST_F(SettingsSave, KeepsTheUsersLinesByteForByteAndLeavesNoCopy) {
   folder_.AddFile("Nocteva.ini", kUsersFile);
   // A copy a killed save left, with a line that must not reach the file.
   folder_.AddFile("Nocteva.new", "[Section]\r\nstale=1\r\n");
-  ASSERT_TRUE(SaveSettingsFile(profile_, Host(), ThreeKeys()));
+  const SaveOutcome outcome = SaveSettingsFile(profile_, Host(), ThreeKeys());
+  EXPECT_TRUE(outcome.Saved());
+  EXPECT_EQ(outcome.path, file_);
   EXPECT_FALSE(Exists(Copy()));
-  const std::string bytes = FileBytes(file_);
-  EXPECT_EQ(ReadSetting(profile_, kSettingsSection, kKeyBgmKind, file_), "2") << bytes;
+  // Only the values changed; the missing keys came after the section's
+  // last line, in the file's own line ends.
+  EXPECT_EQ(FileBytes(file_),
+            std::string("; written by hand\n[Section]\n") + kKeyBgmKind +
+                " = 2\nVolume=7\n" + kKeyBgmRepeat + "= 12\n" + kKeyBgmFile +
+                "=C:\\m.mp3\n\n[Other]\nColour = blue\n; the end\n");
+  EXPECT_EQ(ReadSetting(profile_, kSettingsSection, kKeyBgmKind, file_), "2");
   EXPECT_EQ(ReadSetting(profile_, kSettingsSection, kKeyBgmRepeat, file_), "12");
   EXPECT_EQ(ReadSetting(profile_, kSettingsSection, kKeyBgmFile, file_), "C:\\m.mp3");
-  EXPECT_TRUE(CopyHoldsTheSave(kUsersFile, bytes, kSettingsSection, ThreeKeys())) << bytes;
-  EXPECT_EQ(bytes.find("stale"), std::string::npos) << bytes;
   EXPECT_EQ(ReadSetting(profile_, "Other", "Colour", file_), "blue");
 }
 
@@ -188,25 +195,41 @@ TEST_F(SettingsSave, AFailureLeavesTheFileByteForByteAndNoCopy) {
   // Nocteva.ini a folder: nothing can be read or replaced.
   folder_.AddFolder("Nocteva.ini");
   folder_.AddFile("Nocteva.ini/keep.txt", "mine");
-  EXPECT_FALSE(SaveSettingsFile(profile_, base, ThreeKeys()));
+  SaveOutcome outcome = SaveSettingsFile(profile_, base, ThreeKeys());
+  EXPECT_EQ(static_cast<int>(outcome.cause), static_cast<int>(SaveCause::kFolderInTheWay));
+  EXPECT_EQ(outcome.path, file_);
   EXPECT_EQ(FileBytes(base + "\\Nocteva.ini\\keep.txt"), "mine");
   EXPECT_FALSE(Exists(Copy()));
   ASSERT_TRUE(DeleteFileA((base + "\\Nocteva.ini\\keep.txt").c_str()));
   ASSERT_TRUE(RemoveDirectoryA(file_.c_str()));
 
-  // The file held open by another program without sharing.
+  // The file held open by another program that shares nothing but its
+  // deletion: it could be replaced, but not read, so its lines would be
+  // lost; the save stops.
   folder_.AddFile("Nocteva.ini", kUsersFile);
-  HANDLE held = CreateFileA(file_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE held = CreateFileA(file_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_FALSE(SaveSettingsFile(profile_, base, ThreeKeys()));
+  outcome = SaveSettingsFile(profile_, base, ThreeKeys());
   CloseHandle(held);
+  EXPECT_EQ(static_cast<int>(outcome.cause), static_cast<int>(SaveCause::kUnreadable));
   EXPECT_EQ(FileBytes(file_), kUsersFile);
   EXPECT_FALSE(Exists(Copy()));
 
+  // A read-only file is not replaced.
+  ASSERT_TRUE(SetFileAttributesA(file_.c_str(), FILE_ATTRIBUTE_READONLY));
+  outcome = SaveSettingsFile(profile_, base, ThreeKeys());
+  EXPECT_EQ(static_cast<int>(outcome.cause), static_cast<int>(SaveCause::kReadOnly));
+  EXPECT_EQ(FileBytes(file_), kUsersFile);
+  EXPECT_EQ(GetFileAttributesA(file_.c_str()) & FILE_ATTRIBUTE_READONLY,
+            static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(SetFileAttributesA(file_.c_str(), FILE_ATTRIBUTE_NORMAL));
+
   // A folder in the copy's place, which cannot be removed.
   folder_.AddFolder("Nocteva.new");
-  EXPECT_FALSE(SaveSettingsFile(profile_, base, ThreeKeys()));
+  outcome = SaveSettingsFile(profile_, base, ThreeKeys());
+  EXPECT_EQ(static_cast<int>(outcome.cause), static_cast<int>(SaveCause::kFolderInTheWay));
+  EXPECT_EQ(outcome.path, Copy());
   EXPECT_EQ(FileBytes(file_), kUsersFile);
 }
 
@@ -231,10 +254,7 @@ TEST_F(SettingsSave, ThePlatformCallsTakeThePathsThatFit) {
     ASSERT_EQ(ini.size(), length);
     const bool fits = !PathTooLongForCalls(ini);
     EXPECT_EQ(fits, length <= kLongestCallPath);
-    if (fits) {
-      EXPECT_TRUE(WriteSetting(profile_, kSettingsSection, kKeyBgmKind, "1", ini));
-    }
-    EXPECT_EQ(SaveSettingsFile(profile_, host, ThreeKeys()), fits);
+    EXPECT_EQ(SaveSettingsFile(profile_, host, ThreeKeys()).Saved(), fits);
     if (fits) {
       EXPECT_EQ(ReadSetting(profile_, kSettingsSection, kKeyBgmRepeat, ini), "12");
     }
@@ -242,6 +262,7 @@ TEST_F(SettingsSave, ThePlatformCallsTakeThePathsThatFit) {
 
     // Whatever the length, the open test and the plain calls reach a file.
     const std::string dll = host + "\\Nocteva.dll";
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, ini.c_str());
     ASSERT_TRUE(WriteNewPlainFile(dll, "MZ"));
     EXPECT_TRUE(FileExists(profile_, dll));
     std::string bytes;
