@@ -2,20 +2,18 @@
 #include "entry.h"
 
 #include "command_line.h"
+#include "language/shown_texts.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
 
 const char kRunFormTitle[] = "Velmora_Main";
 const char kSettingsDialogTitle[] = "<Nocteva>";
 const char kRendererFileName[] = "Nocteva.dll";
-const char kMissingRendererMessage[] =
-    "Nocteva.dll が同じﾌｫﾙﾀﾞに見つかりません！";
-const char kPathTooLongMessage[] = "ﾌｫﾙﾀﾞのﾊﾟｽが長すぎます！";
-const char kHostTitle[] = "Nocteva";
 
 void RunEntry(const std::string& argumentText, const std::string& hostFolder,
               DesktopApi& desktop, ProfileApi& profile, HostForms& forms,
-              char decimalSeparator) {
+              UiLanguage language, char decimalSeparator) {
+  const char* const caption = ShownTextIn(language, ShownText::kMessageCaption);
   // Another instance's run or settings dialog: end before anything else.
   // Both titles are looked for.
   const bool runGoingOn = desktop.TopLevelWindowExists(kRunFormTitle);
@@ -35,7 +33,7 @@ void RunEntry(const std::string& argumentText, const std::string& hostFolder,
 
   const std::string renderer = HostFilePath(hostFolder, kRendererFileName);
   if (!FileExists(profile, renderer)) {
-    desktop.ShowMessage(kMissingRendererMessage, kHostTitle, "");
+    desktop.ShowMessage(ShownTextIn(language, ShownText::kMissingRenderer), caption, "");
     desktop.EndProcess();
     return;
   }
@@ -44,7 +42,7 @@ void RunEntry(const std::string& argumentText, const std::string& hostFolder,
   // such, not as a renderer not found and not by ending without a word.
   if (PathTooLongForCalls(renderer) ||
       PathTooLongForCalls(HostFilePath(hostFolder, kSettingsFileName))) {
-    desktop.ShowMessage(kPathTooLongMessage, kHostTitle, hostFolder);
+    desktop.ShowMessage(ShownTextIn(language, ShownText::kPathTooLong), caption, hostFolder);
     desktop.EndProcess();
     return;
   }

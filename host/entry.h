@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "language/ui_language.h"
 #include "platform/desktop_api.h"
 #include "platform/profile_api.h"
 
@@ -26,21 +27,17 @@ class HostForms {
 extern const char kRunFormTitle[];         // "Velmora_Main"
 extern const char kSettingsDialogTitle[];  // "<Nocteva>"
 extern const char kRendererFileName[];     // "Nocteva.dll"
-// The messages the host shows on its start, and their caption, all UTF-8.
-extern const char kMissingRendererMessage[];  // "Nocteva.dll が同じ…！"
-// Followed by the host's folder on a line of its own.
-extern const char kPathTooLongMessage[];      // "ﾌｫﾙﾀﾞのﾊﾟｽが長すぎます！"
-extern const char kHostTitle[];               // "Nocteva"
 
 // Runs the entry procedure once, in this order: the single-instance check
 // (any mode), preview ("P": no settings, no renderer check), LoadSettings,
-// the renderer check (message, then end), the path check (the renderer's or
-// the settings file's path longer than kLongestCallPath characters: the
-// too-long message naming the host's folder, then end), configure ("C": the dialog, then
-// end), a letter without meaning (end), the cursor hide ("S" only), the run
-// form. Returns normally after a preview or a run form was started; every
+// the renderer check (the missing-renderer message, then end), the path
+// check (the renderer's or the settings file's path longer than
+// kLongestCallPath characters: the too-long message naming the host's
+// folder, then end), configure ("C": the dialog, then end), a letter
+// without meaning (end), the cursor hide ("S" only), the run form. The
+// messages and their caption are `language`'s (shown_texts.h). Returns normally after a preview or a run form was started; every
 // other way ends through desktop.EndProcess() and returns right after it.
 // decimalSeparator is the locale's, for the numbers of the settings file.
 void RunEntry(const std::string& argumentText, const std::string& hostFolder,
               DesktopApi& desktop, ProfileApi& profile, HostForms& forms,
-              char decimalSeparator = '.');
+              UiLanguage language, char decimalSeparator = '.');

@@ -12,11 +12,13 @@
 #include "runtime/win32_program_icons.h"
 
 Win32HostForms::Win32HostForms(DesktopApi& desktop, ProfileApi& profile,
-                               MusicOperations& music, std::string hostFolder)
+                               MusicOperations& music, std::string hostFolder,
+                               UiLanguage language)
     : desktop_(desktop),
       profile_(profile),
       music_(music),
-      hostFolder_(std::move(hostFolder)) {}
+      hostFolder_(std::move(hostFolder)),
+      language_(language) {}
 
 Win32HostForms::~Win32HostForms() {
   // The forms first, then the service they may still use.
@@ -35,7 +37,7 @@ void Win32HostForms::ShowSettingsDialog() {
   JoinComApartment();
   // The icons at the sizes of this screen, for as long as the dialog is open.
   const ProgramIcons icons(GetModuleHandleA(nullptr), IDI_NOCTEVA);
-  ShowSettingsDialogModal(profile_, hostFolder_, icons.Forms());
+  ShowSettingsDialogModal(profile_, hostFolder_, language_, icons.Forms());
 }
 
 void Win32HostForms::LoadRunForm(const std::string& argumentText) {

@@ -7,6 +7,7 @@
 
 #include "command_line.h"
 #include "entry.h"
+#include "language/win32_display_language.h"
 #include "music/music.h"
 #include "platform/win32_desktop.h"
 #include "platform/win32_profile.h"
@@ -31,9 +32,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   Win32Profile profile;
   Music music;
   const std::string hostFolder = ProgramFolderOf(ProgramFilePath());
-  Win32HostForms forms(desktop, profile, music, hostFolder);
+  // The one choice of the language every text shown is in.
+  const UiLanguage language = LanguageForDisplay(UserDisplayLanguage());
+  Win32HostForms forms(desktop, profile, music, hostFolder, language);
   RunEntry(ArgumentText(GetCommandLineA()), hostFolder, desktop, profile, forms,
-           LocaleDecimalSeparator());
+           language, LocaleDecimalSeparator());
   RunFormsMessageLoop();
   return 0;
 }

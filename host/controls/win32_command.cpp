@@ -248,6 +248,7 @@ class Win32Command::Window : public CommandSurface, public Timer {
   MemoryDc backingDc_;
   UiFont captionFont_;
   FontDescription captionFontFor_;
+  std::wstring captionFontText_;
   // The caption as UTF-16, converted again only when its text changes.
   std::string captionTextFor_;
   std::wstring captionWide_;
@@ -270,14 +271,19 @@ LRESULT CALLBACK Win32Command::Window::WindowProc(HWND window, UINT message, WPA
   return self->Dispatch(message, wParam, lParam);
 }
 
+// The caption's font as its description asks, made again when the
+// description or the caption changes: a caption the face cannot show (a
+// Japanese one in a Western face, or where the Japanese face is missing)
+// is drawn in a face that can.
 HFONT Win32Command::Window::CaptionFont() {
   const FontRef& font = command_->Label().font;
   if (!font) return nullptr;
-  if (!captionFont_ || *font != captionFontFor_) {
-    captionFont_ = CreateJapaneseFont(WideFromUtf8(font->face), font->points, font->weight,
-                                      font->italic, font->underline, font->strikeout,
-                                      font->charset, dpi_.y);
+  if (!captionFont_ || *font != captionFontFor_ || captionWide_ != captionFontText_) {
+    captionFont_ = CreateFontShowing(WideFromUtf8(font->face), font->points, font->weight,
+                                     font->italic, font->underline, font->strikeout,
+                                     font->charset, dpi_.y, captionWide_);
     captionFontFor_ = *font;
+    captionFontText_ = captionWide_;
   }
   return captionFont_.Handle();
 }

@@ -29,6 +29,10 @@
 //   the pointer over the caption is over the button). A transparent
 //   background (Visible 0) asks the parent to paint itself underneath
 //   (WM_PRINTCLIENT) instead of showing the face.
+// - The caption is drawn in the Font property's face and size at the
+//   screen's dots per inch; a caption that face has no glyphs for (a
+//   Japanese caption in a Western face, or one whose Japanese face the
+//   system lacks) is drawn in a Japanese face that has them.
 // - Mouse buttons, moves and focus go to the state machine. A left press on
 //   an enabled button takes the focus (before the press is handled; a
 //   disabled one leaves the focus where it is), and every press takes the

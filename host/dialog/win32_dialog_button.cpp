@@ -4,15 +4,26 @@
 
 #include "controls/property_store.h"
 #include "controls/win32_command.h"
+#include "language/shown_texts.h"
 
 namespace {
 
+// The buttons' font: the language's face, at the size and weight of the
+// container's default caption font ("ＭＳ Ｐゴシック" 9.75 pt in the
+// Japanese set, which is that default, for Japanese).
+FontDescription CaptionFontOf(UiLanguage language) {
+  FontDescription font = DefaultCaptionFont();
+  const ShownFont face = ShownFontOf(language);
+  font.face = face.face;
+  font.charset = face.charset;
+  return font;
+}
+
 // The properties the dialog's buttons are saved with: their caption and
 // font; everything else takes the stored defaults.
-PropertyStore StoredProperties(const std::string& caption) {
+PropertyStore StoredProperties(const std::string& caption, const FontDescription& font) {
   PropertyStore store;
   store.Write("Caption", caption, std::string("Command"));
-  const FontDescription font = DefaultCaptionFont();
   store.Write("Font", font, FontDescription{});
   return store;
 }
@@ -20,11 +31,11 @@ PropertyStore StoredProperties(const std::string& caption) {
 }  // namespace
 
 DialogButton::DialogButton(HWND parent, const TwipsRect& place,
-                           const std::string& caption, int controlId)
-    : button_(new Win32Command(parent,
-                               place,
-                               StoredProperties(caption), DefaultCaptionFont(),
-                               controlId)) {}
+                           const std::string& caption, UiLanguage language,
+                           int controlId)
+    : button_(new Win32Command(parent, place,
+                               StoredProperties(caption, CaptionFontOf(language)),
+                               CaptionFontOf(language), controlId)) {}
 
 DialogButton::~DialogButton() = default;
 

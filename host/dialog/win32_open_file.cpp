@@ -1,5 +1,6 @@
 #include "dialog/win32_open_file.h"
 
+#include "language/shown_texts.h"
 #include "runtime/win32_text.h"
 
 #include <commdlg.h>
@@ -23,11 +24,8 @@ static_assert(offsetof(OPENFILENAMEW, lpTemplateName) + sizeof(LPCWSTR) ==
                   kRecordSize,
               "the open-file record is 76 bytes on this target");
 
-// Filter entry and pattern, each NUL-terminated, then the closing NUL.
-const wchar_t kFilter[] =
-    L"BGM\uFF8C\uFF67\uFF72\uFF99 (MP3 WAV)\0*.MP3;*.WAV\0";
-// "ﾌｧｲﾙを開く"
-const wchar_t kTitle[] = L"\uFF8C\uFF67\uFF72\uFF99\u3092\u958B\u304F";
+// The filter's pattern, the same in every language.
+const wchar_t kPattern[] = L"*.MP3;*.WAV";
 
 std::string AnsiPath(const std::wstring& path) {
   bool lossless = true;
@@ -48,23 +46,30 @@ std::string AnsiPath(const std::wstring& path) {
 
 }  // namespace
 
-OpenFileResult ShowOpenFileWindow(HWND owner, const std::string& startFolder) {
+OpenFileResult ShowOpenFileWindow(HWND owner, const std::string& startFolder,
+                                  UiLanguage language) {
   std::vector<wchar_t> fileName(kFileNameLength, L'\0');
   std::vector<wchar_t> fileTitle(kFileTitleLength, L'\0');
   const std::wstring folder = WideFromAnsi(startFolder);
+  const std::wstring title = WideFromUtf8(ShownTextIn(language, ShownText::kOpenFileTitle));
+  // Filter name and pattern, each NUL-terminated, then the closing NUL.
+  std::wstring filter = WideFromUtf8(ShownTextIn(language, ShownText::kOpenFileFilter));
+  filter += L'\0';
+  filter += kPattern;
+  filter += L'\0';
 
   OPENFILENAMEW record;
   std::memset(&record, 0, sizeof record);
   record.lStructSize = kRecordSize;
   record.hwndOwner = owner;
   record.hInstance = GetModuleHandleW(nullptr);
-  record.lpstrFilter = kFilter;
+  record.lpstrFilter = filter.c_str();
   record.lpstrFile = fileName.data();
   record.nMaxFile = kFileNameLength;
   record.lpstrFileTitle = fileTitle.data();
   record.nMaxFileTitle = kFileTitleLength;
   record.lpstrInitialDir = folder.c_str();
-  record.lpstrTitle = kTitle;
+  record.lpstrTitle = title.c_str();
   record.Flags = 0;
 
   OpenFileResult chosen;

@@ -4,7 +4,7 @@
 #include "settings/host_settings.h"
 
 void ShowSettingsDialogModal(ProfileApi& profile, const std::string& hostFolder,
-                             FormIcons icons) {
-  SettingsForm form(HostSettings, profile, hostFolder, icons);
+                             UiLanguage language, FormIcons icons) {
+  SettingsForm form(HostSettings, profile, hostFolder, language, icons);
   if (form.Load()) form.ShowModal();
 }

@@ -15,6 +15,7 @@
 #include "dialog/win32_mark_pictures.h"
 #include "dialog/win32_open_file.h"
 #include "dialog/win32_window_animation.h"
+#include "language/shown_texts.h"
 #include "nocteva_version.h"
 #include "runtime/twips.h"
 #include "runtime/win32_font.h"
@@ -39,17 +40,12 @@ constexpr int kComboVisibleItems = 10;
 // The combo's closed height: 300 twips.
 constexpr int kComboHeightTwips = 300;
 
+// The caption is the marker another instance looks for: the same in every
+// language. So is the web address.
 const char kFormCaption[] = "<Nocteva>";
-const char kCreditText[] =
-    "Nocteva  wire net screensaver  Ver." NOCTEVA_VERSION_SHORT;
 const char kUrlText[] = NOCTEVA_HOMEPAGE_URL;
-const char* const kSourceTexts[SettingsDialog::kSourceCount] = {
-    "なし", "音楽CD", "MP3、WAV"};
-const char kRepeatText[] = "曲目をﾘﾋﾟｰﾄ";
-const char kCaptionText[] = "BGM";
-// The caption of the box shown when a save did not reach the settings file
-// (its text: save_message.h).
-const char kSaveFailedCaption[] = "Nocteva";
+const ShownText kSourceTexts[SettingsDialog::kSourceCount] = {
+    ShownText::kSourceNone, ShownText::kSourceCd, ShownText::kSourceFile};
 const COLORREF kBlack = RGB(0, 0, 0);
 const COLORREF kWhite = RGB(255, 255, 255);
 
@@ -63,6 +59,16 @@ FormOptions DialogOptions(FormIcons icons) {
   return options;
 }
 
+// The dialog's font in the language's face: "ＭＳ Ｐゴシック" 9.75 pt in the
+// Japanese set for Japanese (or a Japanese face that stands in for it),
+// Tahoma for English.
+UiFont DialogFont(UiLanguage language, int dotsPerInch, bool underline) {
+  const ShownFont face = ShownFontOf(language);
+  return CreateFontShowing(WideFromUtf8(face.face), kUiFontPoints, kUiFontWeight, false,
+                           underline, false, face.charset, dotsPerInch,
+                           WideFromUtf8(ShownTextIn(language, ShownText::kSetButton)));
+}
+
 FormOptions PanelOptions() {
   FormOptions options;
   options.kind = FormKind::kChild;
@@ -74,14 +80,18 @@ FormOptions PanelOptions() {
 
 struct SettingsForm::Parts {
   Parts(HostSettingsRecord& settings, ProfileApi& profile,
-        const std::string& hostFolder, FormIcons icons)
-      : model(settings, profile, hostFolder),
+        const std::string& hostFolder, UiLanguage language, FormIcons icons)
+      : language(language),
+        model(settings, profile, hostFolder),
         dpi(ScreenDotsPerInch()),
-        font(CreateUiFont(dpi.y)),
-        urlFont(CreateJapaneseFont(kUiFontFace, kUiFontPoints, kUiFontWeight,
-                                   false, true, false, kUiFontCharset, dpi.y)),
+        font(DialogFont(language, dpi.y, false)),
+        urlFont(DialogFont(language, dpi.y, true)),
         marks(TwipsToPixels(kMarkPictureTwips, dpi.y)),
         form(DialogOptions(icons)) {}
+
+  std::wstring Text(ShownText id) const {
+    return WideFromUtf8(ShownTextIn(language, id));
+  }
 
   RECT Pixels(const TwipsRect& r) const {
     const PixelEdges box = TwipsRectToPixels(r, dpi);
@@ -116,6 +126,7 @@ struct SettingsForm::Parts {
   bool OnFormMessage(UINT message, WPARAM wParam, LPARAM lParam,
                      LRESULT* result);
 
+  UiLanguage language;
   SettingsDialog model;
   ScreenDpi dpi;
   UiFont font;
@@ -201,12 +212,15 @@ bool SettingsForm::Parts::MakeWindows() {
     }
   }
 
-  fileButton.reset(new DialogButton(panelWindow, kFileButton, "...",
-                                    kFileButtonId));
-  setButton.reset(new DialogButton(form.Handle(), kSetButton, "設定",
-                                   kSetButtonId));
-  cancelButton.reset(new DialogButton(form.Handle(), kCancelButton, "ｷｬﾝｾﾙ",
-                                      kCancelButtonId));
+  fileButton.reset(new DialogButton(panelWindow, kFileButton,
+                                    ShownTextIn(language, ShownText::kFileButton),
+                                    language, kFileButtonId));
+  setButton.reset(new DialogButton(form.Handle(), kSetButton,
+                                   ShownTextIn(language, ShownText::kSetButton),
+                                   language, kSetButtonId));
+  cancelButton.reset(new DialogButton(form.Handle(), kCancelButton,
+                                      ShownTextIn(language, ShownText::kCancelButton),
+                                      language, kCancelButtonId));
   fileButton->SetClickHandler([this] { ChooseFile(); });
   setButton->SetClickHandler([this] { Save(); });
   cancelButton->SetClickHandler(
@@ -273,7 +287,8 @@ void SettingsForm::Parts::PaintForm() {
   if (!dc) return;
   const SIZE size = form.ClientSize();
   PaintGradientLines(dc, size.cx, size.cy, FormLineColour);
-  const std::wstring credit = WideFromUtf8(kCreditText);
+  const std::wstring credit =
+      Text(ShownText::kCreditLine) + WideFromUtf8(NOCTEVA_VERSION_SHORT);
   DrawLabel(dc, TextBox(kCredit, credit, font.Handle()), credit, font.Handle(),
             kWhite, DT_SINGLELINE | DT_NOCLIP);
   const std::wstring url = WideFromUtf8(kUrlText);
@@ -291,16 +306,16 @@ void SettingsForm::Parts::PaintPanel() {
   PaintGradientLines(dc, size.cx, size.cy, PanelLineColour);
 
   DrawRectangleBorder(dc, Pixels(kCaptionFrame), kBlack);
-  DrawLabel(dc, Pixels(kCaption), WideFromUtf8(kCaptionText), font.Handle(),
+  DrawLabel(dc, Pixels(kCaption), Text(ShownText::kMusicCaption), font.Handle(),
             kBlack, DT_CENTER | DT_SINGLELINE | DT_NOCLIP);
   for (int i = 0; i < SettingsDialog::kSourceCount; ++i) {
     DrawPicture(dc, model.MarkFilled(i) ? marks.Filled() : marks.Empty(),
                 MarkBox(kMarks[i]));
-    const std::wstring text = WideFromUtf8(kSourceTexts[i]);
+    const std::wstring text = Text(kSourceTexts[i]);
     DrawLabel(dc, TextBox(kSourceLabels[i], text, font.Handle()), text,
               font.Handle(), kBlack, DT_SINGLELINE | DT_NOCLIP);
   }
-  const std::wstring repeat = WideFromUtf8(kRepeatText);
+  const std::wstring repeat = Text(ShownText::kRepeatTrack);
   DrawLabel(dc, TextBox(kRepeatLabel, repeat, font.Handle()), repeat,
             font.Handle(), kBlack, DT_SINGLELINE | DT_NOCLIP);
 
@@ -316,7 +331,7 @@ void SettingsForm::Parts::PaintPanel() {
 void SettingsForm::Parts::OnPanelMouseDown(const FormMouse& mouse) {
   const POINT at = {mouse.x, mouse.y};
   for (int i = 0; i < SettingsDialog::kSourceCount; ++i) {
-    const std::wstring text = WideFromUtf8(kSourceTexts[i]);
+    const std::wstring text = Text(kSourceTexts[i]);
     const RECT mark = Pixels(kMarks[i]);
     const RECT label = TextBox(kSourceLabels[i], text, font.Handle());
     if (PtInRect(&mark, at) || PtInRect(&label, at)) {
@@ -329,7 +344,7 @@ void SettingsForm::Parts::OnPanelMouseDown(const FormMouse& mouse) {
 
 void SettingsForm::Parts::ChooseFile() {
   const OpenFileResult chosen =
-      ShowOpenFileWindow(form.Handle(), model.StartFolder());
+      ShowOpenFileWindow(form.Handle(), model.StartFolder(), language);
   model.FileChosen(chosen.result, chosen.fileName);
   PaintPanel();
 }
@@ -351,12 +366,13 @@ void SettingsForm::Parts::Save() {
   }
 }
 
-// Through the wide API, so the Japanese text reads right under any code
-// page; the path is ANSI, as the file functions were given it.
+// Through the wide API, so the text reads right under any code page; the
+// path of the file or folder the cause is about, ANSI as the file functions
+// were given it, follows on the next line.
 void SettingsForm::Parts::TellSaveFailed(const SaveOutcome& outcome) {
-  const std::wstring text = WideFromUtf8(SaveFailedText(outcome.cause)) + L"\n" +
-                            WideFromAnsi(outcome.path);
-  MessageBoxW(form.Handle(), text.c_str(), WideFromUtf8(kSaveFailedCaption).c_str(),
+  const std::wstring text =
+      WideFromUtf8(SaveFailedText(outcome.cause, language)) + L"\n" + WideFromAnsi(outcome.path);
+  MessageBoxW(form.Handle(), text.c_str(), Text(ShownText::kMessageCaption).c_str(),
               MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -392,8 +408,9 @@ bool SettingsForm::Parts::OnFormMessage(UINT message, WPARAM wParam,
 }
 
 SettingsForm::SettingsForm(HostSettingsRecord& settings, ProfileApi& profile,
-                           const std::string& hostFolder, FormIcons icons)
-    : parts_(new Parts(settings, profile, hostFolder, icons)) {}
+                           const std::string& hostFolder, UiLanguage language,
+                           FormIcons icons)
+    : parts_(new Parts(settings, profile, hostFolder, language, icons)) {}
 
 SettingsForm::~SettingsForm() = default;
 

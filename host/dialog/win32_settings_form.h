@@ -1,4 +1,5 @@
-// SettingsForm: the settings dialog Velmora_P as a Win32 form. It holds the
+// SettingsForm: the settings dialog Velmora_P as a Win32 form, its texts and
+// font in the language it is given (shown_texts.h). It holds the
 // dialog's windows (the form "<Nocteva>", the inner panel Pic_C(0), the
 // combo box BGM_Repeat and the three Command buttons), paints the two
 // gradients and the windowless controls (labels, the caption frame, the
@@ -23,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "language/ui_language.h"
 #include "platform/profile_api.h"
 #include "runtime/win32_form.h"
 #include "settings/host_settings.h"
@@ -32,7 +34,8 @@ class SettingsForm {
   // icons: the window's, the program's own (not owned); without them the
   // window shows none.
   SettingsForm(HostSettingsRecord& settings, ProfileApi& profile,
-               const std::string& hostFolder, FormIcons icons = {});
+               const std::string& hostFolder, UiLanguage language,
+               FormIcons icons = {});
   ~SettingsForm();
   SettingsForm(const SettingsForm&) = delete;
   SettingsForm& operator=(const SettingsForm&) = delete;

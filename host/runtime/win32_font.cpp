@@ -1,6 +1,7 @@
 #include "runtime/win32_font.h"
 
 #include <cmath>
+#include <vector>
 
 const wchar_t kUiFontFace[] = L"\xFF2D\xFF33 \xFF30\x30B4\x30B7\x30C3\x30AF";  // ＭＳ Ｐゴシック
 
@@ -52,16 +53,25 @@ int FontHeightForPoints(double points, int dotsPerInch) {
   return -static_cast<int>(std::lround(points * dotsPerInch / 72.0));
 }
 
-bool FontShowsJapanese(HFONT font) {
+bool FontShowsText(HFONT font, const std::wstring& text) {
   if (font == nullptr) return false;
+  if (text.empty()) return true;
   FontDc dc(font);
   if (dc.Get() == nullptr) return false;
-  const wchar_t sample[] = L"\x8A2D\x5B9A";  // 設定
-  WORD glyphs[2] = {0xFFFF, 0xFFFF};
-  if (GetGlyphIndicesW(dc.Get(), sample, 2, glyphs, GGI_MARK_NONEXISTING_GLYPHS) != 2) {
+  std::vector<WORD> glyphs(text.size(), 0xFFFF);
+  const int count = static_cast<int>(text.size());
+  if (GetGlyphIndicesW(dc.Get(), text.c_str(), count, glyphs.data(),
+                       GGI_MARK_NONEXISTING_GLYPHS) != static_cast<DWORD>(count)) {
     return false;
   }
-  return glyphs[0] != 0xFFFF && glyphs[1] != 0xFFFF && glyphs[0] != 0 && glyphs[1] != 0;
+  for (const WORD glyph : glyphs) {
+    if (glyph == 0xFFFF || glyph == 0) return false;
+  }
+  return true;
+}
+
+bool FontShowsJapanese(HFONT font) {
+  return FontShowsText(font, L"\x8A2D\x5B9A");  // 設定
 }
 
 std::wstring SelectedFaceName(HFONT font) {
@@ -72,18 +82,25 @@ std::wstring SelectedFaceName(HFONT font) {
   return length > 0 ? std::wstring(face) : std::wstring();
 }
 
-UiFont CreateJapaneseFont(const std::wstring& face, double points, int weight,
-                          bool italic, bool underline, bool strikeout,
-                          BYTE charset, int dotsPerInch) {
+UiFont CreateFontShowing(const std::wstring& face, double points, int weight,
+                         bool italic, bool underline, bool strikeout, BYTE charset,
+                         int dotsPerInch, const std::wstring& text) {
   const int height = FontHeightForPoints(points, dotsPerInch);
   UiFont first(CreateFace(face, height, weight, italic, underline, strikeout, charset));
-  if (FontShowsJapanese(first.Handle())) return first;
+  if (FontShowsText(first.Handle(), text)) return first;
   for (const wchar_t* fallback : kFallbackFaces) {
     UiFont candidate(CreateFace(fallback, height, weight, italic, underline, strikeout,
                                 SHIFTJIS_CHARSET));
-    if (FontShowsJapanese(candidate.Handle())) return candidate;
+    if (FontShowsText(candidate.Handle(), text)) return candidate;
   }
   return first;
+}
+
+UiFont CreateJapaneseFont(const std::wstring& face, double points, int weight,
+                          bool italic, bool underline, bool strikeout,
+                          BYTE charset, int dotsPerInch) {
+  return CreateFontShowing(face, points, weight, italic, underline, strikeout, charset,
+                           dotsPerInch, L"\x8A2D\x5B9A");  // 設定
 }
 
 UiFont CreateUiFont(int dotsPerInch) {

@@ -2,7 +2,8 @@
 # Shared by the settings dialog's end-to-end scripts (dialog_*_test.sh): the
 # dialog started by Nocteva.scr /c, where its controls lie on the screen,
 # pointer presses and key presses as a person makes them, and the settings
-# file's bytes. Sourced after lib.sh.
+# file's bytes. Sourced after lib.sh; it makes the Wine programs' display
+# language Japanese (LC_MESSAGES).
 #
 #   start_dialog DIR            Nocteva.scr /c in DIR with the pointer parked in
 #                               the screen's corner; DIALOG_PID, DIALOG_XID;
@@ -31,11 +32,20 @@
 #   wait_count_ge MIN SECONDS CMD...  / wait_count_le MAX SECONDS CMD...
 #                               polls CMD's number until it reaches the bound
 #   wait_gone PID SECONDS       the program ended within SECONDS
+#   ground_colour SHOT GEOM     RRGGBB, the mean colour of GEOM (a column of
+#                               a text's ground)
+#   text_ink_match SHOT GEOM GROUND_X COLOUR INK  whether a text on the
+#                               screen is the one window_probe drew (below)
 #   ini_bytes FILE              the file as hex bytes, one line
 #   expected_ini KIND REPEAT FILE  hex bytes of the settings file a save
 #                               makes where there was none, for those values
 
 DIALOG_TITLE='<Nocteva>'
+# The dialog's texts are in the user's display language, which Wine takes
+# from LC_MESSAGES (the code page from LC_CTYPE, so LANG keeps choosing
+# that): the dialog's tests see the Japanese dialog, under code page 1252 or
+# 932 as they choose, unless they ask for another language after this.
+export LC_MESSAGES=ja_JP.UTF-8
 # The filled mark's blue square; dark text; anything but a white ground.
 MARK_BLUE='b >= 150 && r <= 120 && g <= 170'
 DARK='r + g + b < 300'
@@ -190,6 +200,64 @@ disabled() {
 mark_blue() {
   x_screenshot "$1" &&
     img_count "$1" "12x12+$((PANEL_X + MARK_X))+$((PANEL_Y + $2))" "$MARK_BLUE"
+}
+
+# text_ink_match SHOT GEOM GROUND_X COLOUR INK: whether the text in GEOM
+# (WxH+X+Y) of the screenshot SHOT is the one window_probe drew into INK
+# (the output of its text-ink command, drawn in COLOUR on the ground
+# ground_colour gives): the pixels the text takes at least a quarter of
+# the way from the ground to COLOUR (black or white), in both, the
+# screenshot's from the ground of their own row (the pixel of that row in
+# column GROUND_X, which no text covers: the dialog's grounds are one
+# colour a row), aligned at the top-left corners of their bounding boxes.
+# Prints mismatch=N, ink=N, left=X, top=Y, width=W, height=H, probe_width=W
+# and probe_height=H, a line each: the pixels that differ, the pixels the
+# probe's text covers, the screenshot's box on the screen and the probe's
+# box size; mismatch=-1 when either has no text.
+text_ink_match() {
+  local shot=$1 geom=$2 ground_x=$3 colour=$4 ink=$5 w h x y
+  IFS='x+' read -r w h x y <<<"$geom"
+  {
+    img_pixels "$shot" "1x$h+$ground_x+$y" | sed 's/^/ground /'
+    sed -n 's/^ink=/probe /p' "$ink"
+    img_pixels "$shot" "$geom" | sed 's/^/shot /'
+  } | awk -v ox="$x" -v oy="$y" -v light="$([ "$colour" = white ] && echo 1 || echo 0)" '
+    BEGIN { for (i = 0; i < 16; i++) hex[substr("0123456789abcdef", i + 1, 1)] = i }
+    $1 == "ground" { ground[$3] = ($4 + $5 + $6) / 3; next }
+    $1 == "probe" {
+      n = length($2) / 2
+      for (i = 0; i < n; i++) {
+        v = hex[substr($2, 2 * i + 1, 1)] * 16 + hex[substr($2, 2 * i + 2, 1)]
+        if (v >= 64) { p[i, ph] = 1; pbox(i, ph) }
+      }
+      ph++; next
+    }
+    $1 == "shot" {
+      sx = $2; sy = $3; l = ($4 + $5 + $6) / 3; g = ground[sy]
+      if (light) a = g < 255 ? (l - g) / (255 - g) : 0
+      else a = g > 0 ? (g - l) / g : 0
+      if (a >= 0.25) { s[sx, sy] = 1; sbox(sx, sy) }
+      next
+    }
+    function pbox(i, j) { if (!pn++) { px0 = px1 = i; py0 = py1 = j }
+      if (i < px0) px0 = i; if (i > px1) px1 = i; if (j < py0) py0 = j; if (j > py1) py1 = j; pc++ }
+    function sbox(i, j) { if (!sn++) { sx0 = sx1 = i; sy0 = sy1 = j }
+      if (i < sx0) sx0 = i; if (i > sx1) sx1 = i; if (j < sy0) sy0 = j; if (j > sy1) sy1 = j }
+    END {
+      if (!pn || !sn) { print "mismatch=-1"; print "ink=" pc + 0; exit }
+      bw = px1 - px0; if (sx1 - sx0 > bw) bw = sx1 - sx0
+      bh = py1 - py0; if (sy1 - sy0 > bh) bh = sy1 - sy0
+      m = 0
+      for (j = 0; j <= bh; j++) for (i = 0; i <= bw; i++)
+        if (((px0 + i, py0 + j) in p) != ((sx0 + i, sy0 + j) in s)) m++
+      printf "mismatch=%d\nink=%d\nleft=%d\ntop=%d\nwidth=%d\nheight=%d\nprobe_width=%d\nprobe_height=%d\n",
+        m, pc, sx0 + ox, sy0 + oy, sx1 - sx0 + 1, sy1 - sy0 + 1, px1 - px0 + 1, py1 - py0 + 1
+    }'
+}
+
+ground_colour() {
+  img_pixels "$1" "$2" |
+    awk '{ r += $3; g += $4; b += $5; n++ } END { if (n) printf "%02x%02x%02x\n", r / n, g / n, b / n }'
 }
 
 # The frame of a button face WxH at X,Y in the picture SHOT, as the eye runs

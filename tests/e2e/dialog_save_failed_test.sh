@@ -2,12 +2,16 @@
 # A save that cannot reach the settings file: with Nocteva.ini a folder,
 # nothing can take its place. "設定" then shows a message box "Nocteva",
 # owned by the dialog, that says a folder has the file's name and names it,
-# and the dialog stays open; the box carries the warning icon (its icon control shows one, and
-# the screen there shows the icon's orange); after OK the folder is as it
-# was, and "ｷｬﾝｾﾙ" ends the host. With a
-# fourth argument cp932 the Wine programs run under the Japanese code page
-# 932 (LANG=ja_JP.UTF-8): the message reads the same.
-# Usage: dialog_save_failed_test.sh NOCTEVA_SCR NOCTEVA_DLL WINDOW_PROBE_EXE [cp932]
+# and the dialog stays open; the box carries the warning icon (its icon
+# control shows one, and the screen there shows the icon's orange); after
+# OK the folder is as it was, and "ｷｬﾝｾﾙ" ends the host. With a fourth
+# argument cp932 the Wine programs run under the Japanese code page
+# 932 (LANG=ja_JP.UTF-8): the message reads the same. With en the user's
+# display language is English (LC_MESSAGES C, code page 1252): the
+# message is "The settings could not be saved: a folder has the following
+# name." over the folder's path (the buttons pressed are "Save" and
+# "Cancel").
+# Usage: dialog_save_failed_test.sh NOCTEVA_SCR NOCTEVA_DLL WINDOW_PROBE_EXE [cp932|en]
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/dialog_lib.sh"
@@ -15,13 +19,22 @@ HOST=$1
 RENDERER=$2
 PROBE=$3
 codepage=1252
-if [ "${4:-}" = cp932 ]; then
-  export LANG=ja_JP.UTF-8
-  codepage=932
-fi
-
 BOX_TITLE=Nocteva
 SAVE_FAILED='次の名前のﾌｫﾙﾀﾞがあるため、設定を保存できませんでした！'
+SET_NAME=設定
+CANCEL_NAME=ｷｬﾝｾﾙ
+case ${4:-} in
+  cp932)
+    export LANG=ja_JP.UTF-8
+    codepage=932
+    ;;
+  en)
+    export LC_MESSAGES=C
+    SAVE_FAILED='The settings could not be saved: a folder has the following name.'
+    SET_NAME=Save
+    CANCEL_NAME=Cancel
+    ;;
+esac
 ICON_ORANGE='r >= 220 && g >= 100 && g <= 190 && b <= 80'
 
 e2e_begin
@@ -41,7 +54,7 @@ dialog_origin
 dialog_hwnd=$(kv hwnd "$(probe find "$DIALOG_TITLE")")
 press_at $((CLIENT_X + SET_X + 38)) $((CLIENT_Y + BUTTON_Y + 12)) 1
 if box=$(probe_wait_msgbox "$BOX_TITLE" 10); then
-  pass "設定 shows a message box titled $BOX_TITLE"
+  pass "$SET_NAME shows a message box titled $BOX_TITLE"
   expect_eq "it says a folder has the file's name, and names it" \
     "$SAVE_FAILED\\n$win_ini" "$(kv text "$box")"
   expect_eq "it is owned by the dialog" "$dialog_hwnd" "$(kv owner "$box")"
@@ -69,7 +82,7 @@ if box=$(probe_wait_msgbox "$BOX_TITLE" 10); then
     fail "Enter closes the message box"
   fi
 else
-  fail "設定 shows a message box titled $BOX_TITLE" "none within 10 s"
+  fail "$SET_NAME shows a message box titled $BOX_TITLE" "none within 10 s"
 fi
 open=0
 if wine_alive "$DIALOG_PID" && wait_foreground "$DIALOG_TITLE"; then
@@ -83,13 +96,13 @@ expect_eq "the folder Nocteva.ini is untouched" "$before" "$(folder_state)"
 if [ "$open" = 1 ]; then
   press_at $((CLIENT_X + CANCEL_X + 38)) $((CLIENT_Y + BUTTON_Y + 12)) 1
   if wait_gone "$DIALOG_PID" 10; then
-    pass "ｷｬﾝｾﾙ then ends the host"
+    pass "$CANCEL_NAME then ends the host"
   else
-    fail "ｷｬﾝｾﾙ then ends the host"
+    fail "$CANCEL_NAME then ends the host"
     wine_stop "$DIALOG_PID"
   fi
 else
-  fail "ｷｬﾝｾﾙ then ends the host" "the dialog had gone before"
+  fail "$CANCEL_NAME then ends the host" "the dialog had gone before"
 fi
 expect_eq "the folder Nocteva.ini is still untouched" "$before" "$(folder_state)"
 e2e_finish

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The harness itself, against window_probe.exe's own test window whose
 # behaviour is known: finding windows by exact title, keys, clicks, the
-# cursor report, window counts, the code page report, screenshots and their
-# statistics, exit codes, timeouts, cleanup by the trap, the test HOME that
-# records sound, and the two-monitor session a script can own inside this one.
+# cursor report, window counts, the code page and display language report,
+# screenshots and their statistics, exit codes, timeouts, cleanup by the
+# trap, the test HOME that records sound, and the two-monitor session a
+# script can own inside this one.
 # Usage: harness_test.sh WINDOW_PROBE_EXE
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -24,6 +25,24 @@ expect_eq "a program started under C.UTF-8 runs under code page 1252" 1252 \
   "$(LANG=C.UTF-8 LC_ALL=C.UTF-8 probe codepage | sed -n 's/^acp=//p')"
 expect_eq "a program started under ja_JP.UTF-8 runs under code page 932" 932 \
   "$(LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 probe codepage | sed -n 's/^acp=//p')"
+# The display language that the language tests rely on follows LC_MESSAGES
+# (or LANG), apart from the code page, which follows LC_CTYPE; en_US.UTF-8,
+# which the test machines do not generate, gives English as C.UTF-8 does.
+# (LC_MESSAGES=C.UTF-8 under LANG=ja_JP.UTF-8 leaves it Japanese; plain C
+# makes it English.) LANG, LC_MESSAGES (- for none), display language, code
+# page:
+for language in "C.UTF-8 - 0x0409 1252" "en_US.UTF-8 - 0x0409 1252" "ja_JP.UTF-8 - 0x0411 932" \
+  "C.UTF-8 ja_JP.UTF-8 0x0411 1252" "ja_JP.UTF-8 C 0x0409 932"; do
+  read -r lang messages ui acp <<<"$language"
+  report=$(
+    export LANG=$lang
+    unset LC_ALL LC_MESSAGES
+    [ "$messages" = - ] || export LC_MESSAGES=$messages
+    probe codepage
+  )
+  expect_eq "LANG=$lang LC_MESSAGES=$messages: display language $ui, code page $acp" \
+    "$ui $acp" "$(kv ui_language "$report") $(kv acp "$report")"
+done
 monitors=$(probe monitors | tr -d '\r')
 expect_eq "Windows sees one monitor, the primary, of the screen's size" \
   "monitor=0 left=0 top=0 right=1280 bottom=1024 primary=1 count=1" \

@@ -7,7 +7,9 @@
 # captioned "Nocteva" with the words "ﾌｫﾙﾀﾞのﾊﾟｽが長すぎます！" and the
 # folder's path, an OK button only and no icon, as the missing-renderer box
 # is; never the missing-renderer words, never an end without a word; the
-# host ends once it is confirmed.
+# host ends once it is confirmed. The words are the user's language's: the
+# runs above are a Japanese user's (LC_MESSAGES ja_JP.UTF-8); at 300 an
+# English user (C) is told "The folder's path is too long." too.
 # With a fourth argument cp932 the same under code page 932 (LANG and LC_ALL
 # ja_JP.UTF-8) in folders of Japanese characters, two bytes each there:
 # renderer paths of 220 characters (150 Japanese ones and more, over 300
@@ -34,7 +36,7 @@ if [ "${4:-}" = cp932 ]; then
   segment=80
 fi
 
-TOO_LONG='ﾌｫﾙﾀﾞのﾊﾟｽが長すぎます！'
+declare -A TOO_LONG=([ja]='ﾌｫﾙﾀﾞのﾊﾟｽが長すぎます！' [en]="The folder's path is too long.")
 CAPTION=Nocteva
 
 # long_folder LENGTH: a folder holding both programs whose Windows path
@@ -105,10 +107,13 @@ expect_save() {
   expect_eq "$name: no copy is left beside it" 0 "$(find "$LONG_DIR" -name 'Nocteva.new' | wc -l)"
 }
 
-# The box that says the path is too long, then the end once confirmed.
+# The box that says the path is too long in LANGUAGE (ja unless given),
+# then the end once confirmed.
 expect_too_long() {
-  local name=$1 args=$2 box xid
+  local name=$1 args=$2 language=${3:-ja} box xid
+  [ "$language" = en ] && export LC_MESSAGES=C
   start_host "$LONG_DIR" "$args"
+  export LC_MESSAGES=ja_JP.UTF-8
   if ! box=$(probe_wait_msgbox "$CAPTION" 20); then
     fail "$name: a message box captioned $CAPTION appears" \
       "$(wine_alive "$HOST_PID" && echo "the host runs on without one" || echo "the host ended without one")"
@@ -117,7 +122,7 @@ expect_too_long() {
   fi
   pass "$name: a message box captioned $CAPTION appears"
   expect_eq "$name: it says the folder's path is too long and names the folder" \
-    "$TOO_LONG\\n$LONG_WIN" "$(kv text "$box")"
+    "${TOO_LONG[$language]}\\n$LONG_WIN" "$(kv text "$box")"
   expect_eq "$name: it has an OK button only and no icon" "OK 0x00000000" \
     "$(kv buttons "$box") $(kv icon "$box")"
   expect_eq "$name: no run form, dialog or renderer" "0 0 0" \
@@ -155,6 +160,7 @@ for length in $lengths; do
   else
     expect_too_long "$length /s" /s
     expect_too_long "$length /c" /c
+    [ "$length" = 300 ] && expect_too_long "$length /c, in English" /c en
   fi
 done
 e2e_finish

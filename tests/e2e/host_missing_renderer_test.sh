@@ -2,47 +2,55 @@
 # Nocteva.scr alone in its folder, without Nocteva.dll: /c and /s show the
 # missing-renderer message (read back from the box: its text, caption and
 # only button) and end once it is confirmed; /p HWND previews all the same.
+# The message is in the user's display language: Japanese for a Japanese
+# user (LC_MESSAGES ja_JP.UTF-8), English for another (C), under code
+# page 1252 both.
 # Usage: host_missing_renderer_test.sh NOCTEVA_SCR WINDOW_PROBE_EXE
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 HOST=$1
 PROBE=$2
 
-MESSAGE="Nocteva.dll が同じﾌｫﾙﾀﾞに見つかりません！"
+declare -A MESSAGE=([ja]="Nocteva.dll が同じﾌｫﾙﾀﾞに見つかりません！"
+  [en]="Nocteva.dll was not found in the same folder.")
+declare -A MESSAGES=([ja]=ja_JP.UTF-8 [en]=C)
 CAPTION=Nocteva
 
 e2e_begin
-for args in /c /s; do
+for case in "ja /c" "ja /s" "en /c"; do
+  read -r language args <<<"$case"
+  export LC_MESSAGES=${MESSAGES[$language]}
   dir=$(host_folder "$HOST")
   start_host "$dir" "$args"
   if ! box=$(probe_wait_msgbox "$CAPTION" 20); then
-    fail "$args: a message box captioned $CAPTION appears" "$(cat "$HOST_STDERR")"
+    fail "$language $args: a message box captioned $CAPTION appears" "$(cat "$HOST_STDERR")"
     wine_stop "$HOST_PID"
     continue
   fi
-  pass "$args: a message box captioned $CAPTION appears"
-  expect_eq "$args: its text is the missing-renderer message" "$MESSAGE" "$(kv text "$box")"
-  expect_eq "$args: its caption" "$CAPTION" "$(kv caption "$box")"
-  expect_eq "$args: it has an OK button only" OK "$(kv buttons "$box")"
-  expect_eq "$args: no run form exists" 0 "$(kv found "$(probe find "$RUN_FORM_TITLE")")"
-  expect_eq "$args: no settings dialog exists" 0 "$(kv found "$(probe find "$DIALOG_TITLE")")"
+  pass "$language $args: a message box captioned $CAPTION appears"
+  expect_eq "$language $args: its text is the missing-renderer message" "${MESSAGE[$language]}" \
+    "$(kv text "$box")"
+  expect_eq "$language $args: its caption" "$CAPTION" "$(kv caption "$box")"
+  expect_eq "$language $args: it has an OK button only" OK "$(kv buttons "$box")"
+  expect_eq "$language $args: no run form exists" 0 "$(kv found "$(probe find "$RUN_FORM_TITLE")")"
+  expect_eq "$language $args: no settings dialog exists" 0 "$(kv found "$(probe find "$DIALOG_TITLE")")"
   if wine_wait "$HOST_PID" 1; then
-    fail "$args: the host waits for the message to be confirmed" "it ended"
+    fail "$language $args: the host waits for the message to be confirmed" "it ended"
     continue
   fi
-  pass "$args: the host waits for the message to be confirmed"
+  pass "$language $args: the host waits for the message to be confirmed"
   # Confirm as a person does: Enter once the box has the focus.
   if ! xid=$(x_wait_window "$CAPTION" 5) || ! wait_foreground "$CAPTION"; then
-    fail "$args: the message box is in the foreground"
+    fail "$language $args: the message box is in the foreground"
     wine_stop "$HOST_PID"
     continue
   fi
-  x_hold_key "$xid" Return || fail "$args: xdotool could focus the box"
+  x_hold_key "$xid" Return || fail "$language $args: xdotool could focus the box"
   if wine_wait "$HOST_PID" 5; then
-    pass "$args: the host ends once the message is confirmed"
-    expect_eq "$args: exit code 0" 0 "$WINE_EXIT_CODE"
+    pass "$language $args: the host ends once the message is confirmed"
+    expect_eq "$language $args: exit code 0" 0 "$WINE_EXIT_CODE"
   else
-    fail "$args: the host ends once the message is confirmed" "still running"
+    fail "$language $args: the host ends once the message is confirmed" "still running"
     wine_stop "$HOST_PID"
   fi
 done

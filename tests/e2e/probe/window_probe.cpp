@@ -19,7 +19,9 @@
 //                               and the desktop window's handle
 //                               (GetDesktopWindow, decimal: desktop=N)
 //   codepage                    GetACP: the ANSI code page programs started
-//                               like this one run under
+//                               like this one run under (acp), and the
+//                               user's display language
+//                               (GetUserDefaultUILanguage: ui_language=0x0411)
 //   foreground                  the foreground window: its handle, class,
 //                               title (UTF-8, so any title can be compared
 //                               whatever the code page) and the window with
@@ -108,6 +110,36 @@
 //                               quoted, then the ARGs as they are, one blank
 //                               apart. Waits for it and prints exit_code=N
 //                               (its exit code is the probe's status too)
+//   window-text TITLE           the text the window itself answers to
+//                               WM_GETTEXT (UTF-8; line breaks as \n), which
+//                               for an edit field or a list-only combo box
+//                               is what it shows, where the children
+//                               command's title is the text the system
+//                               keeps for the window: text=...
+//   text-extent FACE CHARSET HEIGHT UNDERLINE TEXT [WINDOW]
+//                               the extent of TEXT in a font made as the
+//                               host makes its own (CreateFontW: character
+//                               height HEIGHT pixels when negative, weight
+//                               400, UNDERLINE 0 or 1, CHARSET, default
+//                               precision and quality, face FACE), measured
+//                               with GetTextExtentPoint32W on the DC of the
+//                               window WINDOW (a title or hwnd=NUMBER, its
+//                               client_width and client_height printed too)
+//                               or of the screen: face (the face GDI chose),
+//                               width, height, ascent. FACE and TEXT are
+//                               UTF-8, whatever the code page
+//   text-ink FACE CHARSET HEIGHT UNDERLINE TEXT [COLOUR GROUND]
+//                               TEXT drawn as the host draws a label
+//                               (DrawTextW, one line, no prefix) in that font,
+//                               in COLOUR on GROUND (RRGGBB; black on white
+//                               unless given), at 0,0 of a picture of its
+//                               extent and two columns more: width, height,
+//                               face, then one line per row, "ink=" and two
+//                               hex digits a pixel, how far it went from the
+//                               ground to the text's colour (00 not at all,
+//                               ff all the way): how much of it the text
+//                               covers, as the system blends a text's edges
+//                               into that ground
 //
 // The probe itself runs aware of the display scaling, per monitor, where
 // Windows knows of it: its rectangles are in the screen's real pixels
@@ -139,6 +171,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <mmsystem.h>
+#include <shellapi.h>
 #include <tlhelp32.h>
 
 #include <cstdio>
@@ -163,6 +196,10 @@ void PrintHex(const char* key, unsigned long value) {
   std::printf("%s=0x%08lx\n", key, value);
 }
 
+void PrintHex4(const char* key, unsigned value) {
+  std::printf("%s=0x%04x\n", key, value);
+}
+
 bool ParseNumber(const char* text, long long* value) {
   char* end = nullptr;
   const long long parsed = std::strtoll(text, &end, 0);
@@ -177,7 +214,9 @@ int Usage() {
                "post TITLE MSG WP LP | cursor | screen | wave | tone MS | "
                "window TITLE [opts] | children TITLE | msgbox TITLE | codepage | foreground | "
                "processes | count TITLE | monitors | modes | reset-mode | dpi TITLE | windows PID | "
-               "fit TITLE | hold PATH SECONDS | limited PROGRAM [ARG...]\n");
+               "fit TITLE | hold PATH SECONDS | limited PROGRAM [ARG...] | window-text TITLE | "
+               "text-extent FACE CHARSET HEIGHT UNDERLINE TEXT [WINDOW] | "
+               "text-ink FACE CHARSET HEIGHT UNDERLINE TEXT [COLOUR GROUND]\n");
   return 2;
 }
 
@@ -444,6 +483,181 @@ std::string WindowTextUtf8(HWND window) {
 struct ChildList {
   int count = 0;
 };
+
+// The command line as UTF-16 words, for the commands whose texts may lie
+// outside the ANSI code page.
+std::vector<std::wstring> WideArguments() {
+  std::vector<std::wstring> arguments;
+  int count = 0;
+  LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!words) return arguments;
+  for (int i = 0; i < count; ++i) arguments.emplace_back(words[i]);
+  LocalFree(words);
+  return arguments;
+}
+
+// RRGGBB, six hexadecimal digits.
+bool ParseColour(const char* text, COLORREF* colour) {
+  char* end = nullptr;
+  const unsigned long rgb = std::strtoul(text, &end, 16);
+  if (std::strlen(text) != 6 || end != text + 6) return false;
+  *colour = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+  return true;
+}
+
+// The font of the text commands, made with the very call and fields the
+// host's own fonts are made with.
+struct TextFont {
+  std::wstring face;
+  long long charset = 0, height = 0, underline = 0;
+};
+
+bool ParseTextFont(const std::vector<std::wstring>& words, char** argv, TextFont* font) {
+  font->face = words[2];
+  return ParseNumber(argv[3], &font->charset) && ParseNumber(argv[4], &font->height) &&
+         ParseNumber(argv[5], &font->underline);
+}
+
+HFONT MakeTextFont(const TextFont& font) {
+  return CreateFontW(static_cast<int>(font.height), 0, 0, 0, 400, FALSE,
+                     font.underline ? TRUE : FALSE, FALSE, static_cast<BYTE>(font.charset),
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_DONTCARE, font.face.c_str());
+}
+
+void PrintFace(HDC dc) {
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  Print("face", Utf8(face).c_str());
+}
+
+int WindowText(const char* title) {
+  HWND window = FindOrReport(title);
+  if (!window) return 1;
+  wchar_t text[1024] = {};
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text),
+                           SMTO_ABORTIFHUNG, 2000, &copied)) {
+    PrintInt("ok", 0);
+    return 1;
+  }
+  std::string utf8 = Utf8(text), escaped;
+  for (const char c : utf8) {
+    if (c == '\n') escaped += "\\n";
+    else if (c != '\r') escaped += c;
+  }
+  PrintInt("ok", 1);
+  Print("text", escaped.c_str());
+  return 0;
+}
+
+int TextExtent(const TextFont& font, const std::wstring& text, const char* title) {
+  HWND window = nullptr;
+  if (title) {
+    window = FindOrReport(title);
+    if (!window) return 1;
+  }
+  HFONT made = MakeTextFont(font);
+  HDC dc = GetDC(window);
+  if (!made || !dc) {
+    if (dc) ReleaseDC(window, dc);
+    if (made) DeleteObject(made);
+    PrintInt("ok", 0);
+    return 1;
+  }
+  HGDIOBJ old = SelectObject(dc, made);
+  SIZE extent = {0, 0};
+  const BOOL ok = GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  TEXTMETRICW metrics = {};
+  GetTextMetricsW(dc, &metrics);
+  PrintInt("ok", ok ? 1 : 0);
+  PrintFace(dc);
+  PrintInt("width", extent.cx);
+  PrintInt("height", extent.cy);
+  PrintInt("ascent", metrics.tmAscent);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  DeleteObject(made);
+  if (window) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    PrintInt("client_width", client.right - client.left);
+    PrintInt("client_height", client.bottom - client.top);
+  }
+  return ok ? 0 : 1;
+}
+
+int TextInk(const TextFont& font, const std::wstring& text, COLORREF colour,
+            COLORREF ground) {
+  HFONT made = MakeTextFont(font);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  ReleaseDC(nullptr, screen);
+  if (!made || !dc) {
+    if (dc) DeleteDC(dc);
+    if (made) DeleteObject(made);
+    PrintInt("ok", 0);
+    return 1;
+  }
+  HGDIOBJ oldFont = SelectObject(dc, made);
+  SIZE extent = {0, 0};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  const int width = extent.cx + 2;
+  const int height = extent.cy;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP picture = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!picture || !bits || width <= 0 || height <= 0) {
+    SelectObject(dc, oldFont);
+    if (picture) DeleteObject(picture);
+    DeleteDC(dc);
+    DeleteObject(made);
+    PrintInt("ok", 0);
+    return 1;
+  }
+  HGDIOBJ oldPicture = SelectObject(dc, picture);
+  RECT all = {0, 0, width, height};
+  HBRUSH groundBrush = CreateSolidBrush(ground);
+  FillRect(dc, &all, groundBrush);
+  DeleteObject(groundBrush);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, colour);
+  RECT place = {0, 0, width, height};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place,
+            DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+  GdiFlush();
+  PrintInt("ok", 1);
+  PrintFace(dc);
+  PrintInt("width", width);
+  PrintInt("height", height);
+  // The way from the ground to the colour, over the three channels.
+  const int from = GetRValue(ground) + GetGValue(ground) + GetBValue(ground);
+  const int span = GetRValue(colour) + GetGValue(colour) + GetBValue(colour) - from;
+  const auto* pixels = static_cast<const unsigned char*>(bits);
+  for (int y = 0; y < height; ++y) {
+    std::string row;
+    for (int x = 0; x < width; ++x) {
+      const unsigned char* p = pixels + (static_cast<size_t>(y) * width + x) * 4;
+      const int gone = span != 0 ? (p[0] + p[1] + p[2] - from) * 255 / span : 0;
+      char hex[3];
+      std::snprintf(hex, sizeof hex, "%02x", gone < 0 ? 0 : gone > 255 ? 255 : gone);
+      row += hex;
+    }
+    Print("ink", row.c_str());
+  }
+  SelectObject(dc, oldPicture);
+  SelectObject(dc, oldFont);
+  DeleteObject(picture);
+  DeleteDC(dc);
+  DeleteObject(made);
+  return 0;
+}
 
 BOOL CALLBACK PrintChild(HWND child, LPARAM data) {
   ChildList* list = reinterpret_cast<ChildList*>(data);
@@ -926,7 +1140,24 @@ int main(int argc, char** argv) {
     status = Foreground();
   } else if (command == "codepage" && argc == 2) {
     PrintInt("acp", GetACP());
+    PrintHex4("ui_language", GetUserDefaultUILanguage());
     status = 0;
+  } else if (command == "window-text" && argc == 3) {
+    status = WindowText(argv[2]);
+  } else if ((command == "text-extent" && (argc == 7 || argc == 8)) ||
+             (command == "text-ink" && (argc == 7 || argc == 9))) {
+    const std::vector<std::wstring> words = WideArguments();
+    TextFont font;
+    if (words.size() != static_cast<size_t>(argc) || !ParseTextFont(words, argv, &font))
+      return Usage();
+    if (command == "text-extent") {
+      status = TextExtent(font, words[6], argc == 8 ? argv[7] : nullptr);
+    } else {
+      COLORREF colour = RGB(0, 0, 0), ground = RGB(255, 255, 255);
+      if (argc == 9 && (!ParseColour(argv[7], &colour) || !ParseColour(argv[8], &ground)))
+        return Usage();
+      status = TextInk(font, words[6], colour, ground);
+    }
   } else if (command == "wave" && argc == 2) {
     status = Wave();
   } else if (command == "tone" && argc == 3) {

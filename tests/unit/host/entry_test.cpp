@@ -78,7 +78,7 @@ class Entry : public testing::Test {
       desktop->windows.insert("<Nocteva>");
     }
     RecordingForms forms(log);
-    RunEntry(c.argumentText, kHostFolder, *desktop, *profile, forms);
+    RunEntry(c.argumentText, kHostFolder, *desktop, *profile, forms, language);
     *seen = desktop.get();
 
     std::vector<std::string> summary;
@@ -97,6 +97,7 @@ class Entry : public testing::Test {
   }
 
   TempFolder files;
+  UiLanguage language = UiLanguage::kJapanese;
   std::vector<std::string> log;
   std::unique_ptr<FakeDesktop> desktop;
   std::unique_ptr<FakeProfile> profile;
@@ -165,17 +166,31 @@ TEST_F(Entry, AnotherInstanceEndsItBeforeAnythingElse) {
   }
 }
 
-TEST_F(Entry, TheMissingRendererMessageIsTheExactText) {
-  FakeDesktop* seen = nullptr;
-  Run({"/c", Marker::kNone, false, {}}, &seen);
-  ASSERT_EQ(seen->messages.size(), 1u);
-  EXPECT_EQ(seen->messages[0].text,
-            "Nocteva.dll \xE3\x81\x8C\xE5\x90\x8C\xE3\x81\x98"
-            "\xEF\xBE\x8C\xEF\xBD\xAB\xEF\xBE\x99\xEF\xBE\x80\xEF\xBE\x9E"
-            "\xE3\x81\xAB\xE8\xA6\x8B\xE3\x81\xA4\xE3\x81\x8B\xE3\x82\x8A"
-            "\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93\xEF\xBC\x81");
-  EXPECT_EQ(seen->messages[0].caption, "Nocteva");
-  EXPECT_EQ(seen->messages[0].path, "");
+// The missing-renderer message in the user's language: in Japanese the
+// program's words byte for byte, in English for everyone else; the caption
+// is the host's name in both.
+TEST_F(Entry, TheMissingRendererMessageIsInTheUsersLanguage) {
+  struct Case {
+    UiLanguage language;
+    const char* text;
+  };
+  const Case cases[] = {
+      {UiLanguage::kJapanese,
+       "Nocteva.dll \xE3\x81\x8C\xE5\x90\x8C\xE3\x81\x98"
+       "\xEF\xBE\x8C\xEF\xBD\xAB\xEF\xBE\x99\xEF\xBE\x80\xEF\xBE\x9E"
+       "\xE3\x81\xAB\xE8\xA6\x8B\xE3\x81\xA4\xE3\x81\x8B\xE3\x82\x8A"
+       "\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93\xEF\xBC\x81"},
+      {UiLanguage::kEnglish, "Nocteva.dll was not found in the same folder."},
+  };
+  for (const Case& c : cases) {
+    language = c.language;
+    FakeDesktop* seen = nullptr;
+    Run({"/c", Marker::kNone, false, {}}, &seen);
+    ASSERT_EQ(seen->messages.size(), 1u);
+    EXPECT_EQ(seen->messages[0].text, c.text);
+    EXPECT_EQ(seen->messages[0].caption, "Nocteva");
+    EXPECT_EQ(seen->messages[0].path, "");
+  }
 }
 
 // "C:\" and x's in folders of at most 100, `characters` long in all.
@@ -225,7 +240,7 @@ TEST_F(Entry, APathTooLongForThePlatformCallsIsToldAsSuch) {
     FakeProfile disk(log);
     if (c.rendererThere) disk.SetFile(renderer, "MZ");
     RecordingForms forms(log);
-    RunEntry(c.argumentText, folder, desktop, disk, forms);
+    RunEntry(c.argumentText, folder, desktop, disk, forms, UiLanguage::kJapanese);
 
     std::vector<std::string> shown;
     for (const std::string& call : log) {
@@ -253,6 +268,22 @@ TEST_F(Entry, APathTooLongForThePlatformCallsIsToldAsSuch) {
   }
 }
 
+// Told in English to everyone whose display language is not Japanese, the
+// folder still on the line after it.
+TEST_F(Entry, APathTooLongIsToldInEnglishToOthers) {
+  const std::string folder = FolderOfLength(300 - 12);
+  FakeDesktop desktop(log);
+  FakeProfile disk(log);
+  disk.SetFile(folder + "\\Nocteva.dll", "MZ");
+  RecordingForms forms(log);
+  RunEntry("/c", folder, desktop, disk, forms, UiLanguage::kEnglish);
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].text, "The folder's path is too long.");
+  EXPECT_EQ(desktop.messages[0].caption, "Nocteva");
+  EXPECT_EQ(desktop.messages[0].path, folder);
+  EXPECT_EQ(log.back(), "EndProcess");
+}
+
 TEST_F(Entry, APathOfDoubleByteCharactersCountsThemOnce) {
   // 124 characters "表" of two bytes each: a folder of 250 bytes, but of 127
   // characters, and a renderer path of 139 characters.
@@ -263,7 +294,7 @@ TEST_F(Entry, APathOfDoubleByteCharactersCountsThemOnce) {
   FakeProfile disk(log);
   disk.SetFile(folder + "\\Nocteva.dll", "MZ");
   RecordingForms forms(log);
-  RunEntry("/s", folder, desktop, disk, forms);
+  RunEntry("/s", folder, desktop, disk, forms, UiLanguage::kJapanese);
   SetPathLeadByteTest(nullptr);
   EXPECT_TRUE(desktop.messages.empty());
   EXPECT_EQ(log.back(), "LoadRunForm /s");

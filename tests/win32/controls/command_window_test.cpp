@@ -323,6 +323,34 @@ TEST(CommandCaption, MissingFaceFallsBackToAJapaneseFace) {
   EXPECT_EQ(requested.lfHeight, -13);
 }
 
+// A face is kept for a caption it can show, a Western one for an English
+// caption too (the English dialog's buttons), and given up for a Japanese
+// face only when the caption holds characters it has no glyphs for. (What
+// the mapper gives for Tahoma depends on the system: under Wine without
+// Tahoma a Western face for code page 1252, a Japanese one for 932.)
+TEST(CommandCaption, AFaceIsKeptForACaptionItCanShow) {
+  // What the mapper gives for the face asked for, with no choosing.
+  UiFont plain(CreateFontW(FontHeightForPoints(9.75, 96), 0, 0, 0, 400, FALSE, FALSE, FALSE,
+                           ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                           DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma"));
+  ASSERT_TRUE(plain);
+  const std::wstring mapped = SelectedFaceName(plain.Handle());
+  const wchar_t* const captions[] = {
+      L"Cancel", L"...", L"\x8A2D\x5B9A",        // 設定
+      L"\xFF77\xFF6C\xFF9D\xFF7E\xFF99",         // ｷｬﾝｾﾙ
+  };
+  for (const wchar_t* caption : captions) {
+    UiFont font = CreateFontShowing(L"Tahoma", 9.75, 400, false, false, false, ANSI_CHARSET,
+                                    96, caption);
+    ASSERT_TRUE(font);
+    const std::wstring face = SelectedFaceName(font.Handle());
+    EXPECT_TRUE(FontShowsText(font.Handle(), caption)) << Utf8FromWide(face);
+    EXPECT_EQ(FontShowsText(plain.Handle(), caption), face == mapped)
+        << Utf8FromWide(caption) << ": " << Utf8FromWide(face) << " for "
+        << Utf8FromWide(mapped);
+  }
+}
+
 TEST(CommandCaption, WideTextRoundTripsThroughUtf8) {
   const std::string text = "\xEF\xBE\x8C\xEF\xBD\xA7\xEF\xBD\xB2\xEF\xBE\x99";  // ﾌｧｲﾙ
   const std::wstring wide = WideFromUtf8(text);

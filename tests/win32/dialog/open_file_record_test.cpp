@@ -71,11 +71,11 @@ class OpenFileRecord : public ::testing::Test {
   }
 
   void Open(const std::string& file, const std::string& folder,
-            int16_t kind = 2) {
+            int16_t kind = 2, UiLanguage language = UiLanguage::kJapanese) {
     settings.BgmKind = kind;
     settings.BgmFile = file;
     settings.BgmFolder = folder;
-    form.reset(new SettingsForm(settings, disk.profile, "C:\\Saver"));
+    form.reset(new SettingsForm(settings, disk.profile, "C:\\Saver", language));
     ASSERT_TRUE(form->Load());
     Pump();
   }
@@ -95,27 +95,43 @@ class OpenFileRecord : public ::testing::Test {
   std::unique_ptr<ImportSpy> spy;
 };
 
+// The same record in each language but for the words a person reads: the
+// title and the filter's name; its pattern is the same.
 TEST_F(OpenFileRecord, TheWindowGetsTheDialogsRecord) {
-  Open("D:\\Music\\old.mp3", "D:\\Music");
-  ClickFileButton();
-  ASSERT_EQ(1, seen.calls);
-  const OPENFILENAMEW& r = seen.record;
-  EXPECT_EQ(76u, r.lStructSize);
-  EXPECT_EQ(form->FormWindow(), r.hwndOwner);
-  EXPECT_EQ(GetModuleHandleW(nullptr), r.hInstance);
-  EXPECT_EQ(L"BGM\uFF8C\uFF67\uFF72\uFF99 (MP3 WAV)|*.MP3;*.WAV", seen.filter);
-  EXPECT_EQ(nullptr, r.lpstrCustomFilter);
-  EXPECT_EQ(0u, r.nFilterIndex);
-  // Room for any path the file functions take, and any name.
-  EXPECT_EQ(32768u, r.nMaxFile);
-  EXPECT_EQ(256u, r.nMaxFileTitle);
-  ASSERT_NE(nullptr, r.lpstrFileTitle);
-  EXPECT_EQ(L"D:\\Music", seen.initialDir);
-  EXPECT_EQ(L"\uFF8C\uFF67\uFF72\uFF99\u3092\u958B\u304F", seen.title);
-  EXPECT_EQ(0u, r.Flags);
-  EXPECT_EQ(nullptr, r.lpstrDefExt);
-  EXPECT_EQ(nullptr, r.lpfnHook);
-  EXPECT_EQ(nullptr, r.lpTemplateName);
+  struct Case {
+    UiLanguage language;
+    const wchar_t* filter;
+    const wchar_t* title;
+  };
+  const Case cases[] = {
+      {UiLanguage::kJapanese, L"BGM\uFF8C\uFF67\uFF72\uFF99 (MP3 WAV)|*.MP3;*.WAV",
+       L"\uFF8C\uFF67\uFF72\uFF99\u3092\u958B\u304F"},  // ﾌｧｲﾙを開く
+      {UiLanguage::kEnglish, L"Music files (MP3 WAV)|*.MP3;*.WAV", L"Open File"},
+  };
+  for (const Case& c : cases) {
+    Open("D:\\Music\\old.mp3", "D:\\Music", 2, c.language);
+    ClickFileButton();
+    ASSERT_EQ(1, seen.calls);
+    const OPENFILENAMEW& r = seen.record;
+    EXPECT_EQ(76u, r.lStructSize);
+    EXPECT_EQ(form->FormWindow(), r.hwndOwner);
+    EXPECT_EQ(GetModuleHandleW(nullptr), r.hInstance);
+    EXPECT_EQ(c.filter, seen.filter);
+    EXPECT_EQ(nullptr, r.lpstrCustomFilter);
+    EXPECT_EQ(0u, r.nFilterIndex);
+    // Room for any path the file functions take, and any name.
+    EXPECT_EQ(32768u, r.nMaxFile);
+    EXPECT_EQ(256u, r.nMaxFileTitle);
+    ASSERT_NE(nullptr, r.lpstrFileTitle);
+    EXPECT_EQ(L"D:\\Music", seen.initialDir);
+    EXPECT_EQ(c.title, seen.title);
+    EXPECT_EQ(0u, r.Flags);
+    EXPECT_EQ(nullptr, r.lpstrDefExt);
+    EXPECT_EQ(nullptr, r.lpfnHook);
+    EXPECT_EQ(nullptr, r.lpTemplateName);
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(OpenFileRecord, TheAnswerUpdatesFileAndFolderOnlyWhenChosen) {

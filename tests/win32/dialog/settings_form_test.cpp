@@ -101,7 +101,7 @@ class SettingsForm : public ::testing::Test {
     settings.BgmRepeat = repeat;
     settings.BgmFile = file;
     settings.BgmFolder = "C:\\";
-    form.reset(new ::SettingsForm(settings, disk.profile, "C:\\Saver"));
+    form.reset(new ::SettingsForm(settings, disk.profile, "C:\\Saver", UiLanguage::kJapanese));
     ASSERT_TRUE(form->Load());
     Pump();
   }

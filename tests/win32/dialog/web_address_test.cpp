@@ -97,7 +97,7 @@ TEST(WebAddress, ALeftClickOnItOpensItThroughTheShell) {
 
     HostSettingsRecord settings;
     DialogDisk disk;
-    SettingsForm form(settings, disk.profile, "C:\\Saver");
+    SettingsForm form(settings, disk.profile, "C:\\Saver", UiLanguage::kJapanese);
     ASSERT_TRUE(form.Load());
     Pump();
     HWND window = form.FormWindow();

@@ -80,7 +80,7 @@ TEST(WindowAnimation, ZoomsOutOfTheMouseAndBackIntoIt) {
 
     HostSettingsRecord settings;
     DialogDisk disk;
-    SettingsForm form(settings, disk.profile, "C:\\Saver");
+    SettingsForm form(settings, disk.profile, "C:\\Saver", UiLanguage::kJapanese);
     ASSERT_TRUE(form.Load());
     RECT window;
     GetWindowRect(form.FormWindow(), &window);
