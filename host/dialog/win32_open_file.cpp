@@ -1,6 +1,7 @@
 #include "dialog/win32_open_file.h"
 
 #include "language/shown_texts.h"
+#include "runtime/win32_path_forms.h"
 #include "runtime/win32_text.h"
 
 #include <commdlg.h>
@@ -26,23 +27,6 @@ static_assert(offsetof(OPENFILENAMEW, lpTemplateName) + sizeof(LPCWSTR) ==
 
 // The filter's pattern, the same in every language.
 const wchar_t kPattern[] = L"*.MP3;*.WAV";
-
-std::string AnsiPath(const std::wstring& path) {
-  bool lossless = true;
-  const std::string ansi = AnsiFromWide(path, &lossless);
-  if (lossless) return ansi;
-  const DWORD size = GetShortPathNameW(path.c_str(), nullptr, 0);
-  if (size > 0) {
-    std::wstring shortPath(size, L'\0');
-    const DWORD n = GetShortPathNameW(path.c_str(), &shortPath[0], size);
-    if (n > 0 && n < size) {
-      shortPath.resize(n);
-      const std::string shortAnsi = AnsiFromWide(shortPath, &lossless);
-      if (lossless) return shortAnsi;
-    }
-  }
-  return ansi;
-}
 
 }  // namespace
 
@@ -74,6 +58,6 @@ OpenFileResult ShowOpenFileWindow(HWND owner, const std::string& startFolder,
 
   OpenFileResult chosen;
   chosen.result = GetOpenFileNameW(&record) ? 1 : 0;
-  if (chosen.result > 0) chosen.fileName = AnsiPath(fileName.data());
+  if (chosen.result > 0) chosen.fileName = AnsiPathOf(fileName.data());
   return chosen;
 }

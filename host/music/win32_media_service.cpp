@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/win32_com_apartment.h"
+#include "runtime/win32_path_forms.h"
 #include "runtime/win32_text.h"
 
 namespace {
@@ -18,16 +19,10 @@ namespace {
 // short form where the file system has one.
 std::string PlayableName(const char* name) {
   if (std::strlen(name) < MAX_PATH) return name;
-  const std::wstring wide = WideFromAnsi(name);
-  const DWORD size = GetShortPathNameW(wide.c_str(), nullptr, 0);
-  if (size == 0) return name;
-  std::wstring shortName(size, L'\0');
-  const DWORD length = GetShortPathNameW(wide.c_str(), &shortName[0], size);
-  if (length == 0 || length >= size) return name;
-  shortName.resize(length);
-  bool lossless = false;
-  const std::string ansi = AnsiFromWide(shortName, &lossless);
-  return lossless && ansi.size() < MAX_PATH ? ansi : std::string(name);
+  std::string shortName;
+  return ShortAnsiPath(WideFromAnsi(name), &shortName) && shortName.size() < MAX_PATH
+             ? shortName
+             : std::string(name);
 }
 
 // Every call joins the thread's COM apartment first: the MCI driver of MP3

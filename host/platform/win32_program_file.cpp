@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "runtime/win32_text.h"
+#include "runtime/win32_path_forms.h"
 
 std::string ProgramFilePath() {
   // The wide call, grown until the answer leaves room: GetModuleFileNameA
@@ -20,20 +20,7 @@ std::string ProgramFilePath() {
     if (path.size() >= 0x10000) return std::string();
     path.resize(path.size() * 2);
   }
-  bool lossless = false;
-  const std::string ansi = AnsiFromWide(path, &lossless);
-  if (lossless) return ansi;
   // A folder the ANSI code page cannot spell: its short form, where the
   // file system has one, still opens.
-  const DWORD size = GetShortPathNameW(path.c_str(), nullptr, 0);
-  if (size > 0) {
-    std::wstring shortPath(size, L'\0');
-    const DWORD length = GetShortPathNameW(path.c_str(), &shortPath[0], size);
-    if (length > 0 && length < size) {
-      shortPath.resize(length);
-      const std::string shortAnsi = AnsiFromWide(shortPath, &lossless);
-      if (lossless) return shortAnsi;
-    }
-  }
-  return ansi;
+  return AnsiPathOf(path);
 }
