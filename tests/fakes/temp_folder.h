@@ -23,3 +23,8 @@ class TempFolder {
  private:
   std::string path_;
 };
+
+// The bytes of the file at `path`, empty when it cannot be read.
+std::string FileBytes(const std::string& path);
+// `path` with every "/" turned into "\\", the separator Windows shows.
+std::string Backslashed(std::string path);

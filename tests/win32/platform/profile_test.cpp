@@ -25,17 +25,6 @@
 
 namespace {
 
-std::string Backslashed(std::string path) {
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return path;
-}
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The test must not pass under another code page than the one it is for.
 TEST(CodePage, IsTheOneThisTestEntryIsFor) {
   const char* expected = std::getenv("NOCTEVA_EXPECTED_ACP");

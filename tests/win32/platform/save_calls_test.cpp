@@ -149,17 +149,6 @@ void* Stand(Function function) {
   return reinterpret_cast<void*>(function);
 }
 
-std::string Backslashed(std::string path) {
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return path;
-}
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(SaveCalls, OneFlushedCopyMovedOverTheFileWithWriteThroughAndNothingElse) {
   TempFolder folder;
   folder.AddFile("Nocteva.ini", "; mine\r\n[Section]\r\nVolume=7\r\n");
