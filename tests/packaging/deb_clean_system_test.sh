@@ -192,17 +192,7 @@ else
     check "it draws on the daemon's window ($window)" window_lit "$window" 20
     # Running the program again, the daemon ends this one with SIGTERM
     # and logs how it ended.
-    xscreensaver-command -select 1 >/dev/null 2>&1
-    ended=
-    for _ in $(seq 200); do
-      ended=$(grep -m1 "child pid $hack (nocteva) " "$daemon_log")
-      [ -n "$ended" ] && break
-      sleep 0.05
-    done
-    echo "       the daemon's log: ${ended:-(no line about pid $hack)}"
-    expect_eq "-select 1: the daemon logs that nocteva exited normally with SIGTERM" \
-      "child pid $hack (nocteva) exited normally with SIGTERM" \
-      "$(echo "$ended" | sed -n 's/^.*: \(child pid .*\)$/\1/p')"
+    expect_select_ends "$hack" "$daemon_log"
     xscreensaver-command -deactivate >/dev/null 2>&1
   else
     fail "-activate: the daemon runs nocteva" "$(tail -n 8 "$daemon_log")"

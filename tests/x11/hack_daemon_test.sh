@@ -129,22 +129,9 @@ else
 fi
 
 # --- the next hack: the daemon ends this one with SIGTERM --------------------------
-# Running the first program again, the daemon's graphics process ends the
-# nocteva it runs with SIGTERM, reaps it and logs how it ended: a hack that
-# ends by that signal "exited normally with SIGTERM"; one that exits with a
-# status, even 0, "exited abnormally".
+# Running the first program again, the daemon ends the nocteva it runs.
 first=$hack
-xscreensaver-command -select 1 >/dev/null 2>&1
-ended=
-for _ in $(seq 200); do
-  ended=$(grep -m1 "child pid $first (nocteva) " "$daemon_log")
-  [ -n "$ended" ] && break
-  sleep 0.05
-done
-echo "       the daemon's log: ${ended:-(no line about pid $first)}"
-expect_eq "-select 1: the daemon logs that nocteva exited normally with SIGTERM" \
-  "child pid $first (nocteva) exited normally with SIGTERM" \
-  "$(echo "$ended" | sed -n 's/^.*: \(child pid .*\)$/\1/p')"
+expect_select_ends "$first" "$daemon_log"
 hack=
 for _ in $(seq 200); do
   hack=$(daemon_hack)

@@ -117,6 +117,25 @@ daemon_window() {
   tr '\0' '\n' <"/proc/$1/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p'
 }
 
+# expect_select_ends PID DAEMON_LOG: runs the first program again
+# (xscreensaver-command -select 1), on which the daemon ends the nocteva of
+# PID with SIGTERM, reaps it and logs how it ended: a hack that ends by that
+# signal "exited normally with SIGTERM"; one that exits with a status, even
+# 0, "exited abnormally". Waits up to 10 s for that line and checks it.
+expect_select_ends() {
+  local pid=$1 log=$2 ended= _
+  xscreensaver-command -select 1 >/dev/null 2>&1
+  for _ in $(seq 200); do
+    ended=$(grep -m1 "child pid $pid (nocteva) " "$log")
+    [ -n "$ended" ] && break
+    sleep 0.05
+  done
+  echo "       the daemon's log: ${ended:-(no line about pid $pid)}"
+  expect_eq "-select 1: the daemon logs that nocteva exited normally with SIGTERM" \
+    "child pid $pid (nocteva) exited normally with SIGTERM" \
+    "$(echo "$ended" | sed -n 's/^.*: \(child pid .*\)$/\1/p')"
+}
+
 hack_finish() {
   local d
   for d in "${_x11_dirs[@]}"; do
